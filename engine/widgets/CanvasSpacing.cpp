@@ -322,7 +322,7 @@ struct CanvasSpacing::Rule {
                 const Ref<Canvas> own = canvas->spacing->GetObject().GetComponent<Canvas>();
                 const bool framedClose = own && own->GrowthAt(canvas->depth) < 1;
                 // Not over a beast whose body lies along its length: beside it, the plate stands off its middle,
-                // over the grass by it; it stays over the beast or goes.
+                // over the grass by it; it stays over the beast, on its back, or goes.
                 const bool upright =
                     canvas->spacing->bodyMiddle > 0 && TopOfTheBody(*canvas->spacing) == canvas->spacing->Crown();
                 if (upright && (carried == Vec2(0) || !framedClose) &&
@@ -702,15 +702,29 @@ struct CanvasSpacing::Rule {
         }
     }
 
-    /// Whether `canvas` stands over the top of its wearer's head where a cover of the display lies over that.
+    /// Whether `canvas` stands over the top of its wearer's head where a cover of the display lies over that, or over
+    /// the middle of the head, with only a hat's tip showing over the cover: the name over it reads as the cover's,
+    /// or as whatever stands beside. A beast's back is taken where it is drawn, not at a standing body's height.
     static bool OverAHeadThatACoverHides(const Camera& camera, const Seen& canvas, const Covers& covers, Vec2 edge,
                                          Vec2 pixels) {
-        const std::optional<Vec2> head = BodyOnThePlane(camera, *canvas.spacing, canvas.spacing->Crown());
+        const CanvasSpacing& spacing = *canvas.spacing;
+        const float crown = StepsDownTo(spacing);
+        const std::optional<Vec2> head = BodyOnThePlane(camera, spacing, crown);
         if (!head || std::abs(head->x - canvas.center.x) > canvas.half.x)
             return false;
-        const Vec2 at = (*head / edge * 0.5f + 0.5f) * pixels;
-        return UnderACover(at, at, covers);
+        const auto hidden = [&](Vec2 onThePlane) {
+            const Vec2 at = (onThePlane / edge * 0.5f + 0.5f) * pixels;
+            return UnderACover(at, at, covers);
+        };
+        if (hidden(*head))
+            return true;
+        const std::optional<Vec2> middle =
+            spacing.crown > 0 ? BodyOnThePlane(camera, spacing, crown - HeadHeight / 2) : std::nullopt;
+        return middle && hidden(*middle);
     }
+
+    /// How tall a head stands, from the chin to its top, in a body's own measure.
+    static constexpr float HeadHeight = 0.25f;
 
     /// Sets where the wearers of the canvases in view stand, as `wearers` holds them.
     void FindTheWearers(const Camera& camera, const std::vector<Seen>& seen) {
@@ -1055,7 +1069,7 @@ struct CanvasSpacing::Rule {
     /// hat, hair or face, near or far.
     static void StepUnderTheCovers(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
                                    const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels) {
-        const std::optional<float> head = HeightOnThePlane(camera, *canvas.spacing, StepsDownTo(*canvas.spacing));
+        const std::optional<float> head = HeightOnThePlane(camera, *canvas.spacing, FootUnderACover(*canvas.spacing));
         if (!head)
             return;
         const float lowest = std::max(*head + canvas.half.y, -room.y);
@@ -1089,6 +1103,19 @@ struct CanvasSpacing::Rule {
             giveUp();
         else
             canvas.spacing->riderMoved = Vec2(0, -closing);
+    }
+
+    /// How low, over the feet in the body's own measure, a canvas stepped down under a panel may bring its foot: over
+    /// one whose body lies along its length, as a beast's does, as low as the middle of its trunk, so that the plate
+    /// lies on its back and reads as its own, rather than leave a beast in plain sight just under the panel unnamed;
+    /// over one who stands upright, no lower than the top of the head as drawn (`StepsDownTo`), where it would lie
+    /// across the hair or the face.
+    static float FootUnderACover(const CanvasSpacing& spacing) {
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        const float top = StepsDownTo(spacing);
+        if (const Ref<CapsuleCollider> lying = owner ? LyingBody(*owner) : nullptr)
+            return std::min(lying->Center().y, top);
+        return top;
     }
 
     /// How low, over the feet in the body's own measure, a canvas stepped down under a panel may bring its foot: to
@@ -1162,8 +1189,9 @@ struct CanvasSpacing::Rule {
     /// Sets a canvas over someone close by, whom a panel leaves no place over nor stepped down to over the head,
     /// level beside the head instead, its top with the top of the head, and its end a few pixels off what of its
     /// wearer is drawn across its rows, or just clear of a panel that hides that side of them, on the side nearer the
-    /// middle of the screen first, wherever that is clear of the panels, of the nearer ones and of the screen's edges,
-    /// but not under a round one. Whether it could; where it could not, it stays, to go under the panel.
+    /// middle of the screen first, wherever that is clear of the panels, of the nearer ones, of the screen's edges and
+    /// of the figures of others there, on whom it reads as theirs (a name just past a panel over the legs of someone
+    /// beyond), but not under a round one. Whether it could; where it could not, it stays, to go under the panel.
     static bool StandBesideTheHead(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
                                    const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels) {
         const CanvasSpacing& spacing = *canvas.spacing;
@@ -1185,8 +1213,6 @@ struct CanvasSpacing::Rule {
             return false;
         const float gap = BesideGap * 2 * edge.x / pixels.x, first = top->x > 0 ? -1.0f : 1.0f;
         const bool inSight = FigureShowsBesideTheCovers(camera, spacing, covers, edge, pixels);
-        // A plate beside a dummy's top keeps off the figures of others there: on one, it reads as theirs.
-        const bool townsperson = spacing.crown > 0;
         for (const float side : {first, -first}) {
             Vec2 there(side > 0 ? across->y + gap + canvas.half.x : across->x - gap - canvas.half.x, y);
             // Where a panel lies there, as one that hides that side of the figure, it stands just past the panel
@@ -1198,7 +1224,7 @@ struct CanvasSpacing::Rule {
             // Whole on the screen, with what rides on it.
             if (off > 2 * canvas.half.y + 1e-5f || std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
                 there.y + canvas.half.y + canvas.Above().y > edge.y ||
-                canvas.UnderACover(covers, there, edge, pixels) || (!townsperson && AcrossSomeoneElse(canvas, there)) ||
+                canvas.UnderACover(covers, there, edge, pixels) || AcrossSomeoneElse(canvas, there) ||
                 std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
                 continue;
             canvas.center = there;

@@ -280,17 +280,29 @@ ByName ByTheName(std::vector<Block> blocks, const std::vector<Block>& panels,
         return {clear};
     // The marker with its distance under it is centred on the name's height.
     const float level = (name->min.y + name->max.y) / 2 + (extent.below - extent.above) / 2;
-    std::optional<Vec2> beside;
-    const CanvasSpacing::Area& withItsMark = besideOf ? *besideOf : *name;
-    for (const float x :
-         {withItsMark.max.x + extent.half + NameClearance, withItsMark.min.x - extent.half - NameClearance}) {
-        const Vec2 place = KeptClearOfTheDisplay(blocks, {x, level}, extent, edges, acrossCost);
-        const bool overThePlayer = playersColumn && !ClearOf({*playersColumn}, place, extent, Vec2(0));
-        if (ClearOf(blocks, place, extent, edges) && BesideTheName(withItsMark, place, extent) && !overThePlayer &&
-            (!beside || glm::distance(place, pixel) < glm::distance(*beside, pixel)))
-            beside = place;
-    }
-    return beside ? ByName{*beside, true} : ByName{clear};
+    const auto besideIt = [&](Vec2 kept, const CanvasSpacing::Area& withItsMark) {
+        std::optional<Vec2> beside;
+        for (const float x :
+             {withItsMark.max.x + extent.half + NameClearance, withItsMark.min.x - extent.half - NameClearance}) {
+            const Vec2 place = KeptClearOfTheDisplay(blocks, {x, level}, extent, kept, acrossCost);
+            const bool overThePlayer = playersColumn && !ClearOf({*playersColumn}, place, extent, Vec2(0));
+            if (ClearOf(blocks, place, extent, kept) && BesideTheName(withItsMark, place, extent) && !overThePlayer &&
+                (!beside || glm::distance(place, pixel) < glm::distance(*beside, pixel)))
+                beside = place;
+        }
+        return beside;
+    };
+    if (const std::optional<Vec2> beside = besideIt(edges, besideOf ? *besideOf : *name))
+        return {*beside, true};
+    // Over one of the display's panels that stands over the name, as the pinned quests' box over a name just under
+    // it, the marker reads as the panel's and the two apart. Where the screen's side leaves no room beside the name
+    // at the marker's margin, it stands there whole on the screen, as the name beside it does; and where the quest's
+    // mark level beside the name leaves none past it, on the name's other side.
+    if (!OverTheName(*name, clear) || APanelBetween(panels, *name, clear, extent))
+        for (const CanvasSpacing::Area& by : {besideOf ? *besideOf : *name, *name})
+            if (const std::optional<Vec2> beside = besideIt(Vec2(extent.half, 0), by))
+                return {*beside, true};
+    return {clear};
 }
 
 /// Where a body standing at `feet` shows on the screen, `middle` metres up to its waist and `radius` to a side: the

@@ -2123,6 +2123,76 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
     EXPECT_TRUE(faults.empty()) << faults.size() << " cases:\n" << fmt::format("{}", fmt::join(faults, "\n"));
 }
 
+// Bram a few strides off with his head just under the pinned quest's box, by its right end: his name stands level
+// beside his head towards the screen's left edge, clear of Wren's figure beyond him, and his quest's mark beside it.
+// The waypoint on him stands level beside the two, whole on the screen, never up over the box with the box between it
+// and the name, nor on him.
+TEST_F(QuestInterface, TheWaypointByANameJustUnderThePinnedQuestsBoxStandsBesideItAndNotOverTheBox) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    Wait(5);
+    const Ref<Object> cook = client->Run([] {
+        const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
+        ShowAQuestsMark(*found);
+        HiddenByNothingButTheDisplay(found);
+        return found;
+    });
+    const Vec3 above = client->Run([&] { return cook->Find("Caption")->LocalPosition(); });
+    const Ref<QuestIcon> icon = client->Run([&] { return cook->GetComponent<NPCMain>()->questIcon; });
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        client->app.Get<Screen>().SetSize(1280, 720);
+        Wait(0.5f);
+        const auto [low, high] =
+            client->Run([] { return Corners(QuestManager::Instance()->questBoxList.front()->GetObject()); });
+        for (const bool marked : {false, true}) {
+            client->Run([&] {
+                marker->target = cook;
+                icon->questIconNPC->SetActive(marked);
+            });
+            for (int frame = 0; frame < 7; ++frame) {
+                client->Run([&] {
+                    cook->SetPosition(Camera::Main()->ScreenToWorld({Vec2(high.x - 40, low.y + 16), 8}) - above);
+                });
+                Step();
+                if (frame < 2)
+                    continue;
+                const std::string fault = client->Run([&]() -> std::string {
+                    Object& caption = *cook->Find("Caption");
+                    if (WidgetTree::AppearanceOf(caption).alpha <= 0 || !marker->GetObject().IsActive())
+                        return "";
+                    const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
+                    const auto [wayLow, wayHigh] = Corners(marker->GetObject());
+                    const auto [markLow, markHigh] = DrawnOnScreen(*icon->questIconTranform);
+                    if (nameHigh.y <= low.y + 1 && (wayLow.y + wayHigh.y) / 2 > low.y && wayLow.x < high.x &&
+                        wayHigh.x > low.x)
+                        return fmt::format("the waypoint at {} stands over the box, the name under it at {}",
+                                           At({wayLow, wayHigh}), At({nameLow, nameHigh}));
+                    if (wayLow.x < 0 || wayHigh.x > 1280)
+                        return fmt::format("the waypoint at {} is cut by the screen's side", At({wayLow, wayHigh}));
+                    if (!MarkReadsWithTheName(wayLow, wayHigh, nameLow, nameHigh) &&
+                        !(marked && MarkReadsWithTheName(wayLow, wayHigh, glm::min(nameLow, markLow),
+                                                         glm::max(nameHigh, markHigh))))
+                        return fmt::format("the waypoint at {} does not read with the name at {}",
+                                           At({wayLow, wayHigh}), At({nameLow, nameHigh}));
+                    if (Overlap(Corners(marker->GetObject()), FaceAndChestOnScreen(*Camera::Main(), cook->Position())))
+                        return fmt::format("the waypoint at {} stands on him", At({wayLow, wayHigh}));
+                    return "";
+                });
+                if (!fault.empty())
+                    faults.push_back(fmt::format("{} frames a second, {}, frame {}: {}", rate,
+                                                 marked ? "his quest's mark on him" : "no mark", frame + 1, fault));
+            }
+        }
+    }
+    client->Run([&] {
+        icon->questIconNPC->SetActive(false);
+        marker->target = nullptr;
+    });
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 // A townsperson's name with only its end under the pinned quest's box slides beside it, still over the one it names,
 // rather than going whole; and one in a corner of the minimap's square, clear of its round, shows where it rests, near
 // and far.

@@ -1803,6 +1803,170 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+// Whom a newcomer met by the pinned quest's box and the buttons for what is near: a young boar a few strides off below
+// the box, one just below its lower right corner, two boars by its corner, Wren, Gorm and Bram with their heads just by
+// it. Whoever's head, or back, stands in plain sight clear of the panels is named from the frame they come into sight,
+// over the head or level beside it; a name is never drawn on a panel nor off its wearer over what stands by them, and
+// one whose head a panel hides goes.
+TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsItsWearersOrNotAtAll) {
+    const Ref<Camera> camera = LookAhead();
+    WriteContent("Wren.yaml", "template: Town/Talker\nwith: {caption: Wren, look: Hunter, over: 2.19, crown: 1.92}\n");
+    WriteContent("Smith.yaml",
+                 "template: Town/Talker\nwith: {caption: Gorm the Blacksmith, look: Blacksmith, over: "
+                 "2.12, crown: 1.84}\n");
+    WriteContent("Cook.yaml",
+                 "template: Town/Talker\nwith: {caption: Bram the Cook, look: Chef, over: 2.34, crown: 2.05}\n");
+    const Ref<Object> wren = Instantiate("Wren"), gorm = Instantiate("Smith"), bram = Instantiate("Cook");
+    const Ref<Object> young = Instantiate("Monster/Kinds/YoungBoar"), nearBoar = Instantiate("Monster/Kinds/Boar"),
+                      farBoar = Instantiate("Monster/Kinds/Boar");
+    nearBoar->SetName("the nearer boar");
+    farBoar->SetName("the farther boar");
+    const auto plateOf = [](Object& wearer) -> Object& {
+        if (const Ref<Object> caption = wearer.Find("Caption"))
+            return *caption;
+        return wearer.GetComponentInChildren<MonsterUI>()->GetObject();
+    };
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    const Ref<Object> box = PinnedQuestBox(*hud, "The Shining Stones", "Defeat Young Boar ( 1 / 2 )");
+    // What the cook offers, at the right under the minimap, as he stands by his fire.
+    Object& offers = *hud->FindDescendant("interactpanel");
+    offers.SetActive(true);
+    for (const char* offer : {"Merchant", "Talk"}) {
+        const Ref<Object> button = Instantiate("Quests/Pooled/interactedButton");
+        button->SetParent(hud->FindDescendant("interactedContents"), KeepPose::Local);
+        button->FindDescendant("description")->GetComponent<Label>()->text = offer;
+    }
+    // The top of the head as drawn, or of a beast's back.
+    const auto topOf = [&](Object& wearer) {
+        const CanvasSpacing& spacing = *plateOf(wearer).GetComponent<CanvasSpacing>();
+        Vec3 top = wearer.Position() + Axis::Up * (spacing.Crown() * wearer.WorldScale().y);
+        if (spacing.crown <= 0) {
+            top.y = std::numeric_limits<float>::lowest();
+            for (const auto& piece : wearer.GetComponentsInChildren<SkinnedMeshRenderer>())
+                top.y = std::max(top.y, piece->GetObject().TransformPoint(piece->GetMesh()->boundsMax).y);
+        }
+        return top;
+    };
+    // Where each head, or back, is set: off the box's lower edge's middle or its lower right corner, or off the
+    // upper left corner of the first of the buttons for what is near. Whether its name must show, must not, or may.
+    enum By { BoxEdge, BoxCorner, Offers };
+    enum Name { Named, Unnamed, Either };
+    struct Placed {
+        Object* wearer;
+        By by;
+        Vec2 off;
+        float metres;
+        Name name;
+    };
+    const struct {
+        const char* what;
+        std::vector<Placed> placed;
+    } rows[] = {
+        {"a young boar a few strides off below the box", {{young.Get(), BoxEdge, {-100, -70}, 9, Named}}},
+        {"a young boar just below the box's lower right corner", {{young.Get(), BoxCorner, {-30, -14}, 8, Named}}},
+        {"two boars by the box's corner",
+         {{farBoar.Get(), BoxCorner, {62, 82}, 15, Named}, {nearBoar.Get(), BoxCorner, {-18, -14}, 6, Named}}},
+        {"Wren, her head just by the box's lower corner", {{wren.Get(), BoxCorner, {16, 10}, 5, Named}}},
+        // The top of the head behind the box, the face under it: named beside the box, level with the head, where
+        // that is near enough to be theirs, and never across someone else; else the name may go.
+        {"Wren, her face under the box", {{wren.Get(), BoxCorner, {-60, 18}, 4, Named}}},
+        {"Gorm, his face under the box's left", {{gorm.Get(), BoxEdge, {-60, 20}, 5, Either}}},
+        {"Bram, his face under the box", {{bram.Get(), BoxEdge, {-20, 15}, 6, Either}}},
+        {"Bram, his toque's tip behind the box's lower corner", {{bram.Get(), BoxCorner, {-40, 8}, 6, Named}}},
+        {"Bram beyond Wren, their faces under the box",
+         {{wren.Get(), BoxCorner, {-60, 18}, 4, Either}, {bram.Get(), BoxCorner, {-20, 10}, 7, Either}}},
+        {"Bram, his toque's tip over the buttons", {{bram.Get(), Offers, {14, 4}, 5, Unnamed}}},
+        {"Bram, his toque's tip well over the buttons", {{bram.Get(), Offers, {30, 14}, 5, Unnamed}}},
+        {"Bram, his head under the buttons", {{bram.Get(), Offers, {14, -10}, 5, Unnamed}}},
+    };
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        const auto [low, high, middle] = BoxFramedAt(rate, *box);
+        const auto [offersLow, offersHigh] = OnScreen(*hud->FindDescendant("interactedContents")->Children().front());
+        const auto pixelOf = [&](const Placed& placed) {
+            const Vec2 from = placed.by == BoxEdge     ? Vec2(middle.x, low.y)
+                              : placed.by == BoxCorner ? Vec2(high.x, low.y)
+                                                       : Vec2(offersLow.x, offersHigh.y);
+            return from + placed.off;
+        };
+        for (const auto& row : rows) {
+            const std::string where = fmt::format("{} frames a second, {}", rate, row.what);
+            for (Object* other : {wren.Get(), gorm.Get(), bram.Get(), young.Get(), nearBoar.Get(), farBoar.Get()})
+                other->SetPosition(Vec3(0, 0, -50));
+            RunFrames(1, 1 / rate);
+            for (const Placed& one : row.placed)
+                one.wearer->SetPosition(one.wearer->Position() +
+                                        camera->ScreenToWorld({pixelOf(one), one.metres}) - topOf(*one.wearer));
+            // From the first frame in which they stand in sight.
+            for (int frame = 1; frame <= 3; ++frame) {
+                RunFrames(1, 1 / rate);
+                for (const Placed& one : row.placed) {
+                    Object& wearer = *one.wearer;
+                    Object& name = plateOf(wearer);
+                    const std::string who = fmt::format("{}: {}'s name in frame {}", where, wearer.Name(), frame);
+                    if (!Shown(name)) {
+                        if (one.name == Named)
+                            faults.push_back(who + " is not shown");
+                        continue;
+                    }
+                    if (one.name == Unnamed) {
+                        faults.push_back(who + " is shown");
+                        continue;
+                    }
+                    const auto [nameLow, nameHigh] = AreaDrawn(*camera, name);
+                    const std::string drawn =
+                        fmt::format("{} from {}, {} to {}, {}", who, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y);
+                    for (const auto& [coverLow, coverHigh] : CoversWorldLabels::ShownAreas())
+                        if (nameLow.x < coverHigh.x && nameHigh.x > coverLow.x && nameLow.y < coverHigh.y &&
+                            nameHigh.y > coverLow.y)
+                            faults.push_back(fmt::format("{} lies on a panel from {}, {} to {}, {}", drawn, coverLow.x,
+                                                         coverLow.y, coverHigh.x, coverHigh.y));
+                    const CanvasSpacing& spacing = *name.GetComponent<CanvasSpacing>();
+                    const Vec3 top = topOf(wearer);
+                    const Vec2 headTop(camera->WorldToScreen(top)), chin(camera->WorldToScreen(top - Axis::Up * 0.25f));
+                    const float halfHead = camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f).x - headTop.x;
+                    // What shows of the head: under the panel that hides its top.
+                    float shownTop = headTop.y;
+                    for (const auto& [coverLow, coverHigh] : CoversWorldLabels::ShownAreas())
+                        if (glm::all(glm::greaterThanEqual(headTop, coverLow)) &&
+                            glm::all(glm::lessThanEqual(headTop, coverHigh)))
+                            shownTop = std::min(shownTop, coverLow.y);
+                    const float body =
+                        camera->WorldToScreen(top + camera->GetObject().Right() * spacing.bodyRadius).x - headTop.x;
+                    const float width = nameHigh.x - nameLow.x, height = nameHigh.y - nameLow.y;
+                    const float across = (nameLow.x + nameHigh.x) / 2;
+                    // Over the head, the head under its middle half, its foot no more than one of its own heights
+                    // over the head; or level beside the head, its end no farther off the body than its own height.
+                    // A beast's plate may lie on its back, its foot over the middle of its trunk.
+                    float lowest = chin.y;
+                    if (const Ref<CapsuleCollider> trunk = wearer.GetComponent<CapsuleCollider>();
+                        trunk && trunk->Along() != CapsuleCollider::Direction::Y)
+                        lowest = std::min(lowest, camera->WorldToScreen(wearer.TransformPoint(trunk->Center())).y);
+                    const bool over = std::abs(across - headTop.x) <= width / 4 + halfHead && nameLow.y >= lowest &&
+                                      nameLow.y <= headTop.y + 2 * height;
+                    const float gap = std::max(nameLow.x - headTop.x, headTop.x - nameHigh.x);
+                    const bool beside = nameHigh.y > chin.y && nameLow.y < shownTop && gap >= 0 && gap <= body + height;
+                    if (!over && !beside)
+                        faults.push_back(fmt::format("{} stands {} px off the head at {}, {}", drawn,
+                                                     std::abs(across - headTop.x), headTop.x, headTop.y));
+                    for (const Placed& other : row.placed) {
+                        if (other.wearer == &wearer)
+                            continue;
+                        const CanvasSpacing& theirs = *plateOf(*other.wearer).GetComponent<CanvasSpacing>();
+                        const Vec3 side = camera->GetObject().Right() * theirs.bodyRadius;
+                        const Vec2 figureLow(camera->WorldToScreen(other.wearer->Position() - side)),
+                            figureHigh(camera->WorldToScreen(topOf(*other.wearer) + side));
+                        if (std::abs(across - headTop.x) > halfHead && nameLow.x < figureHigh.x &&
+                            nameHigh.x > figureLow.x && nameLow.y < figureHigh.y && nameHigh.y > figureLow.y)
+                            faults.push_back(fmt::format("{} lies across {}", drawn, other.wearer->Name()));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
     LookAhead();
     const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
