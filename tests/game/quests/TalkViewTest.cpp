@@ -939,6 +939,76 @@ TEST_P(TalkView, AfterATalkTheOneSpokenToStandsWhereSheWasInThePicture) {
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " faults in " << looks << " looks";
 }
 
+// The tutorial's fight, from Wren's word that sends the player to the young boars to the player's own line that the
+// second one's fall brings: the view stands on a heading that the mouse chose, well off the figure's, and the strikes
+// turn the figure to the boar. Once Wren's talk and then the line are read on by clicks, the view looks the way that
+// the mouse last had it.
+TEST_P(TalkView, AfterTheTutorialsFightTheViewKeepsTheHeadingThatTheMouseChose) {
+    ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
+    WearTheSword();
+    const auto open = [] { return DialogueManager::Instance()->IsOpen(); };
+    std::vector<std::string> faults;
+    const auto kept = [&](const std::string& what, float before) {
+        ASSERT_TRUE(client->WaitUntil([&] { return !open(); }, 5)) << what;
+        Wait(1);
+        const float after = Shown();
+        client->Picture(fmt::format("talkview-fight-{}-{}", GetParam(), what));
+        if (std::abs(DeltaAngle(before, after)) > 5)
+            faults.push_back(fmt::format("{}: the view looked at {:.0f} before and {:.0f} after", what, before, after));
+    };
+
+    // Wren, shown the sword, sends the player to the boars.
+    Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+    TurnByMouse(60);
+    float before = Shown();
+    client->Key("f");
+    ASSERT_TRUE(client->WaitUntil(open, 2)) << "Wren's talk";
+    Ash().SayFarewell();
+    ASSERT_NO_FATAL_FAILURE(kept("Wren's talk", before));
+    ASSERT_EQ(Ash().Step("MQT"), 5) << "on to the boars";
+
+    Count("MS001");
+    ASSERT_TRUE(client->WaitUntil([&] { return client->CanTap("#AttackButton"); }, 5));
+    client->Tap("#AttackButton");
+    ASSERT_TRUE(client->WaitUntil([&] { return !client->app.Get<Screen>().cursorVisible; }, 1));
+    const auto livingBoar = [&] {
+        const Vec3 here = client->Position();
+        return client->Run([&]() -> std::optional<Vec3> {
+            for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+                if (monster->base_data->ID == "MS001" && monster->HPHolder()->Health() > 0 &&
+                    Distance(here, monster->Position()) < 60)
+                    return monster->Position();
+            return std::nullopt;
+        });
+    };
+    // Beside the boar, facing it, with the view turned 100 degrees from it by the mouse.
+    for (int strike = 0; strike < 80 && !client->Run(open); ++strike) {
+        const auto boar = livingBoar();
+        ASSERT_TRUE(boar) << "a young boar in the glade";
+        if (Distance(*boar, client->Position()) > 2.2f) {
+            const float yaw = 30;
+            Stand(*boar - AngleAxis(yaw, Axis::Up) * Axis::Forward * 1.3f, yaw);
+            TurnByMouse(100);
+            before = Shown();
+        }
+        client->Key("mouse-left", 0.06f);
+        client->Wait(0.3f);
+    }
+    ASSERT_TRUE(client->Run(open)) << "the line that the second boar's fall brings";
+    ASSERT_EQ(Ash().Step("MQT"), 6);
+    const float figure = client->Run([&] { return Yaw(Flattened(client->Player()->GetObject().Forward())); });
+    EXPECT_GT(std::abs(DeltaAngle(figure, before)), 30) << "the figure faced away from the view's heading";
+    client->Wait(PressesOfPlay::Longest);
+    EXPECT_LE(std::abs(DeltaAngle(before, Shown())), 5) << "the line never frames the player";
+    client->Picture(fmt::format("talkview-fight-{}-the-line", GetParam()));
+    for (int click = 0; click < 6 && client->Run(open); ++click) {
+        client->Key("mouse-left", 0.06f);
+        client->Wait(0.3f);
+    }
+    ASSERT_NO_FATAL_FAILURE(kept("the player's own line", before));
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of 2";
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesASecond, TalkView, testing::Values(15, 60));
 
 }  // namespace
