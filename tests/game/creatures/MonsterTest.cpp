@@ -1539,6 +1539,134 @@ TEST_F(MonsterTest, TheGladesYoungBoarsEachKeepAPlaceOfTheirOwn) {
         }
 }
 
+// In the glade, among its own young boars, a newcomer clicks without a key or a move of the mouse: the first click
+// turns him to the nearest, at his side, behind him or ahead with another further off, after a run at them or after a
+// talk, and the next clicks go on turning him to whichever is then the nearest. Nor does a boar, grazing about him or
+// coming at him once struck, ever stand with its body in his, at a slow frame rate as at a quick one.
+TEST_F(MonsterTest, InTheGladeAClickTurnsToTheYoungBoarBesideThePlayerAndNoneStandsInsideHim) {
+    WieldTheFirstSword();
+    const auto boars = Placed("MS001");
+    ASSERT_EQ(boars.size(), 3u);
+    const Vec3 glade{596, 31.1f, 568};
+    const auto press = [&](const char* control, bool down) {
+        ada.Run([&] { Service<Input>().SetButton(*FindControl(control), down); });
+    };
+    struct Case {
+        const char* what;
+        // Metres to the player's right and ahead, of the near boar and of another.
+        Vec2 near, other;
+        bool runs = false, talks = false;
+    };
+    const Case cases[] = {{"one at his left side, another further left", {-1.0f, 0}, {-3.5f, 2}},
+                          {"one close behind, another ahead", {0.3f, -1.3f}, {-1, 4}},
+                          {"one ahead on the right, another further on the left", {1.1f, 1}, {-3, 2}},
+                          {"after a second's run at one ahead on the left and one on the left", {-1.2f, 3.5f}, {-4, 1.5f}, true},
+                          {"after a talk, one at his left side", {-1.0f, 0.2f}, {3, 4}, false, true}};
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        for (const Case& at : cases) {
+            SCOPED_TRACE(fmt::format("{} frames a second, {}", rate, at.what));
+            RunClientsAt(rate);
+            for (const Ref<Monster_Base>& boar : boars)
+                if (boar->HPHolder()->Health() <= 0)
+                    ASSERT_TRUE(WaitUntil([&] { return boar->HPHolder()->Health() > 0; }, 20));
+            Place(ada, glade, 60);
+            Wait(0.5f);
+            const Vec3 ahead = ada.Run([&] { return Flattened(ada.Player()->GetObject().Forward()); });
+            const Vec3 right = ada.Run([&] { return Flattened(ada.Player()->GetObject().Right()); });
+            const auto put = [&](const Ref<Monster_Base>& boar, Vec2 offset) {
+                const Vec3 spot = glade + right * offset.x + ahead * offset.y;
+                boar->GetObject().SetPosition(Service<Navigation>().NearestWalkable(spot).value_or(spot));
+            };
+            put(boars[0], at.near);
+            put(boars[1], at.other);
+            // The third grazes well away.
+            put(boars[2], {8, -8});
+            if (at.talks) {
+                Hide(true);
+                Wait(1.5f);
+                Hide(false);
+            }
+            Wait(0.5f);
+            float gap = 1;
+            int frame = 0;
+            const auto play = [&](float seconds) {
+                for (float time = 0; time < seconds; time += FrameLength, ++frame) {
+                    if (frame % 10 == 0 && ada.CanTap("#popupTutorialCloseButton"))
+                        ada.Tap("#popupTutorialCloseButton");
+                    Step();
+                    const float now = ada.Run([&] {
+                        std::vector<geometry::Solid> player;
+                        ada.Player()->CharacterController->AddSolids(player);
+                        float nearest = 1;
+                        for (const Ref<Monster_Base>& boar : boars) {
+                            const Ref<Monster_Base> copy = CopyOf(ada, boar);
+                            if (!copy || copy->HPHolder()->Health() <= 0)
+                                continue;
+                            std::vector<geometry::Solid> own;
+                            copy->GetComponent<CapsuleCollider>()->AddSolids(own);
+                            const auto contact = geometry::FindContact(player.front(), own.front(), 1);
+                            nearest = std::min(nearest, contact ? float(contact->distance) : 1.0f);
+                        }
+                        return nearest;
+                    });
+                    if (now < -0.02f && gap >= -0.02f)
+                        ada.Picture(fmt::format("creatures-glade-boar-inside-the-player-{}-{}", rate, frame));
+                    gap = std::min(gap, now);
+                }
+            };
+            // The glade's lessons that came up meanwhile are read and closed first.
+            for (int lesson = 0; lesson < 5 && ada.CanTap("#popupTutorialCloseButton"); ++lesson) {
+                ada.Tap("#popupTutorialCloseButton");
+                Wait(0.2f);
+            }
+            if (at.runs) {
+                press("<Keyboard>/w", true);
+                play(1);
+                press("<Keyboard>/w", false);
+            }
+            for (int click = 0; click < 4; ++click) {
+                // The nearest living one as the player's screen shows it at the click.
+                const auto [nearest, off] = ada.Run([&] {
+                    std::pair<std::string, float> best{"", 1e9f};
+                    for (const Ref<Monster_Base>& boar : boars)
+                        if (const Ref<Monster_Base> copy = CopyOf(ada, boar); copy && copy->HPHolder()->Health() > 0)
+                            if (const float d = Distance(Flattened(copy->Position()), Flattened(ada.Position()));
+                                d < best.second)
+                                best = {copy->GetObject().Name(), d};
+                    return best;
+                });
+                press("<Mouse>/leftButton", true);
+                play(0.06f);
+                press("<Mouse>/leftButton", false);
+                play(0.3f);
+                if (!nearest.empty() && off < 6) {
+                    const float angle = ada.Run([&] {
+                        const Object& body = ada.Player()->GetObject();
+                        const Ref<Object> copy = Service<World>().FindObject(nearest);
+                        return copy ? Angle(Flattened(body.Forward()), Flattened(copy->Position() - body.Position()))
+                                    : 0.0f;
+                    });
+                    if (angle > 30)
+                        faults.push_back(fmt::format("at {} fps, {}: click {} faced {:.0f} degrees off the nearest, "
+                                                     "{:.1f} m off",
+                                                     rate, at.what, click + 1, angle, off));
+                }
+                play(0.64f);
+            }
+            // Some seconds more of the boars that were struck coming at him, and the others grazing about.
+            play(3);
+            if (gap < -0.02f)
+                faults.push_back(fmt::format("at {} fps, {}: a boar's body {:.2f} m into his", rate, at.what, -gap));
+            for (const Ref<Monster_Base>& boar : boars)
+                if (boar->HPHolder()->Health() > 0)
+                    boar->HPHolder()->SetHealth(boar->HPHolder()->MaxHealth());
+            Place(ada, glade + Vec3(0, 0, -40));
+            Wait(6);
+        }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 namespace {
 
 struct Kind {
