@@ -1557,11 +1557,12 @@ TEST_F(MonsterTest, InTheGladeAClickTurnsToTheYoungBoarBesideThePlayerAndNoneSta
         Vec2 near, other;
         bool runs = false, talks = false;
     };
-    const Case cases[] = {{"one at his left side, another further left", {-1.0f, 0}, {-3.5f, 2}},
-                          {"one close behind, another ahead", {0.3f, -1.3f}, {-1, 4}},
-                          {"one ahead on the right, another further on the left", {1.1f, 1}, {-3, 2}},
-                          {"after a second's run at one ahead on the left and one on the left", {-1.2f, 3.5f}, {-4, 1.5f}, true},
-                          {"after a talk, one at his left side", {-1.0f, 0.2f}, {3, 4}, false, true}};
+    const Case cases[] = {
+        {"one at his left side, another further left", {-1.0f, 0}, {-3.5f, 2}},
+        {"one close behind, another ahead", {0.3f, -1.3f}, {-1, 4}},
+        {"one ahead on the right, another further on the left", {1.1f, 1}, {-3, 2}},
+        {"after a second's run at one ahead on the left and one on the left", {-1.2f, 3.5f}, {-4, 1.5f}, true},
+        {"after a talk, one at his left side", {-1.0f, 0.2f}, {3, 4}, false, true}};
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f})
         for (const Case& at : cases) {
@@ -1648,9 +1649,10 @@ TEST_F(MonsterTest, InTheGladeAClickTurnsToTheYoungBoarBesideThePlayerAndNoneSta
                                     : 0.0f;
                     });
                     if (angle > 30)
-                        faults.push_back(fmt::format("at {} fps, {}: click {} faced {:.0f} degrees off the nearest, "
-                                                     "{:.1f} m off",
-                                                     rate, at.what, click + 1, angle, off));
+                        faults.push_back(
+                            fmt::format("at {} fps, {}: click {} faced {:.0f} degrees off the nearest, "
+                                        "{:.1f} m off",
+                                        rate, at.what, click + 1, angle, off));
                 }
                 play(0.64f);
             }

@@ -332,6 +332,25 @@ TEST_F(DisplayPartsTest, TheCursorKeyFreesOnlyInPlayAndAWindowEndsWhatItDid) {
     EXPECT_FALSE(freed());
 }
 
+/// The name over a townsperson, or the plate over a beast.
+Object& PlateOf(Object& wearer) {
+    if (const Ref<Object> caption = wearer.Find("Caption"))
+        return *caption;
+    return wearer.GetComponentInChildren<MonsterUI>()->GetObject();
+}
+
+/// The top of the head as drawn, or of a beast's back.
+Vec3 TopOf(Object& wearer) {
+    const CanvasSpacing& spacing = *PlateOf(wearer).GetComponent<CanvasSpacing>();
+    Vec3 top = wearer.Position() + Axis::Up * (spacing.Crown() * wearer.WorldScale().y);
+    if (spacing.crown <= 0) {
+        top.y = std::numeric_limits<float>::lowest();
+        for (const auto& piece : wearer.GetComponentsInChildren<SkinnedMeshRenderer>())
+            top.y = std::max(top.y, piece->GetObject().TransformPoint(piece->GetMesh()->boundsMax).y);
+    }
+    return top;
+}
+
 }  // namespace
 
 TEST_F(DisplayPartsTest, BannersCoverNoWordsOrButtonsOfTheDisplayNorThePartyNorEachOther) {
@@ -1671,24 +1690,8 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
                       aldous = Instantiate("Knight");
     const Ref<Object> dummy = Instantiate("Training dummy"), nearBoar = Instantiate("Monster/Kinds/Boar"),
                       farBoar = Instantiate("Monster/Kinds/Boar"), young = Instantiate("Monster/Kinds/YoungBoar");
-    const auto plateOf = [](Object& wearer) -> Object& {
-        if (const Ref<Object> caption = wearer.Find("Caption"))
-            return *caption;
-        return wearer.GetComponentInChildren<MonsterUI>()->GetObject();
-    };
     const Ref<Object> hud = Instantiate("Hud/Display");
     const Ref<Object> box = PinnedQuestBox(*hud, "Trouble in the Meadow", "Defeat Boar ( 0 / 3 )");
-    // The top of the head as drawn, or of a beast's back.
-    const auto topOf = [&](Object& wearer) {
-        const CanvasSpacing& spacing = *plateOf(wearer).GetComponent<CanvasSpacing>();
-        Vec3 top = wearer.Position() + Axis::Up * (spacing.Crown() * wearer.WorldScale().y);
-        if (spacing.crown <= 0) {
-            top.y = std::numeric_limits<float>::lowest();
-            for (const auto& piece : wearer.GetComponentsInChildren<SkinnedMeshRenderer>())
-                top.y = std::max(top.y, piece->GetObject().TransformPoint(piece->GetMesh()->boundsMax).y);
-        }
-        return top;
-    };
     // Where on the box each figure's head, or back, is set: off one of its corners or the middle of a side.
     enum By { Side, LowerCorner, UpperCorner };
     struct Placed {
@@ -1733,7 +1736,7 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
                                   farBoar.Get(), young.Get()})
                 other->SetPosition(Vec3(0, 0, -50));
             const auto standAt = [&](Object& wearer, Vec2 pixel, float metres) {
-                wearer.SetPosition(wearer.Position() + camera->ScreenToWorld({pixel, metres}) - topOf(wearer));
+                wearer.SetPosition(wearer.Position() + camera->ScreenToWorld({pixel, metres}) - TopOf(wearer));
             };
             for (const Placed& one : placed)
                 standAt(*one.wearer, pixelOf(one), one.metres);
@@ -1741,7 +1744,7 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
             for (int frame = 0; frame < 3; ++frame, RunFrames(1, 1 / rate))
                 for (const Placed& one : placed) {
                     Object& wearer = *one.wearer;
-                    Object& name = plateOf(wearer);
+                    Object& name = PlateOf(wearer);
                     const std::string who = fmt::format("{}: {}'s name in frame {}", where, wearer.Name(), frame);
                     if (!Shown(name)) {
                         if (&one == &placed.front() && row.named)
@@ -1757,7 +1760,7 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
                     if (meets(nameLow, nameHigh, low, high))
                         faults.push_back(drawn + " lies on the box");
                     const CanvasSpacing& spacing = *name.GetComponent<CanvasSpacing>();
-                    const Vec3 top = topOf(wearer);
+                    const Vec3 top = TopOf(wearer);
                     const Vec2 headTop(camera->WorldToScreen(top)), chin(camera->WorldToScreen(top - Axis::Up * 0.25f));
                     const float halfHead =
                         camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f).x - headTop.x;
@@ -1782,15 +1785,15 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
                         if (other.wearer == &wearer)
                             continue;
                         // Aside of its own head, across someone else's figure, it reads as theirs.
-                        const Vec3 otherTop = topOf(*other.wearer);
-                        const CanvasSpacing& theirs = *plateOf(*other.wearer).GetComponent<CanvasSpacing>();
+                        const Vec3 otherTop = TopOf(*other.wearer);
+                        const CanvasSpacing& theirs = *PlateOf(*other.wearer).GetComponent<CanvasSpacing>();
                         const Vec3 side = camera->GetObject().Right() * theirs.bodyRadius;
                         const Vec2 figureLow(camera->WorldToScreen(other.wearer->Position() - side)),
                             figureHigh(camera->WorldToScreen(otherTop + side));
                         if (std::abs(across - headTop.x) > halfHead && meets(nameLow, nameHigh, figureLow, figureHigh))
                             faults.push_back(fmt::format("{} lies across {}", drawn, other.wearer->Name()));
                         // Risen off its own wearer level beside a farther one's plate, it reads as that one's.
-                        Object& otherName = plateOf(*other.wearer);
+                        Object& otherName = PlateOf(*other.wearer);
                         if (!Shown(otherName) || other.metres <= one.metres)
                             continue;
                         const auto [otherLow, otherHigh] = AreaDrawn(*camera, otherName);
@@ -1821,11 +1824,6 @@ TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsIts
                       farBoar = Instantiate("Monster/Kinds/Boar");
     nearBoar->SetName("the nearer boar");
     farBoar->SetName("the farther boar");
-    const auto plateOf = [](Object& wearer) -> Object& {
-        if (const Ref<Object> caption = wearer.Find("Caption"))
-            return *caption;
-        return wearer.GetComponentInChildren<MonsterUI>()->GetObject();
-    };
     const Ref<Object> hud = Instantiate("Hud/Display");
     const Ref<Object> box = PinnedQuestBox(*hud, "The Shining Stones", "Defeat Young Boar ( 1 / 2 )");
     // What the cook offers, at the right under the minimap, as he stands by his fire.
@@ -1836,17 +1834,6 @@ TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsIts
         button->SetParent(hud->FindDescendant("interactedContents"), KeepPose::Local);
         button->FindDescendant("description")->GetComponent<Label>()->text = offer;
     }
-    // The top of the head as drawn, or of a beast's back.
-    const auto topOf = [&](Object& wearer) {
-        const CanvasSpacing& spacing = *plateOf(wearer).GetComponent<CanvasSpacing>();
-        Vec3 top = wearer.Position() + Axis::Up * (spacing.Crown() * wearer.WorldScale().y);
-        if (spacing.crown <= 0) {
-            top.y = std::numeric_limits<float>::lowest();
-            for (const auto& piece : wearer.GetComponentsInChildren<SkinnedMeshRenderer>())
-                top.y = std::max(top.y, piece->GetObject().TransformPoint(piece->GetMesh()->boundsMax).y);
-        }
-        return top;
-    };
     // Where each head, or back, is set: off the box's lower edge's middle or its lower right corner, or off the
     // upper left corner of the first of the buttons for what is near. Whether its name must show, must not, or may.
     enum By { BoxEdge, BoxCorner, Offers };
@@ -1895,14 +1882,14 @@ TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsIts
                 other->SetPosition(Vec3(0, 0, -50));
             RunFrames(1, 1 / rate);
             for (const Placed& one : row.placed)
-                one.wearer->SetPosition(one.wearer->Position() +
-                                        camera->ScreenToWorld({pixelOf(one), one.metres}) - topOf(*one.wearer));
+                one.wearer->SetPosition(one.wearer->Position() + camera->ScreenToWorld({pixelOf(one), one.metres}) -
+                                        TopOf(*one.wearer));
             // From the first frame in which they stand in sight.
             for (int frame = 1; frame <= 3; ++frame) {
                 RunFrames(1, 1 / rate);
                 for (const Placed& one : row.placed) {
                     Object& wearer = *one.wearer;
-                    Object& name = plateOf(wearer);
+                    Object& name = PlateOf(wearer);
                     const std::string who = fmt::format("{}: {}'s name in frame {}", where, wearer.Name(), frame);
                     if (!Shown(name)) {
                         if (one.name == Named)
@@ -1922,9 +1909,10 @@ TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsIts
                             faults.push_back(fmt::format("{} lies on a panel from {}, {} to {}, {}", drawn, coverLow.x,
                                                          coverLow.y, coverHigh.x, coverHigh.y));
                     const CanvasSpacing& spacing = *name.GetComponent<CanvasSpacing>();
-                    const Vec3 top = topOf(wearer);
+                    const Vec3 top = TopOf(wearer);
                     const Vec2 headTop(camera->WorldToScreen(top)), chin(camera->WorldToScreen(top - Axis::Up * 0.25f));
-                    const float halfHead = camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f).x - headTop.x;
+                    const float halfHead =
+                        camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f).x - headTop.x;
                     // What shows of the head: under the panel that hides its top.
                     float shownTop = headTop.y;
                     for (const auto& [coverLow, coverHigh] : CoversWorldLabels::ShownAreas())
@@ -1952,10 +1940,10 @@ TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsIts
                     for (const Placed& other : row.placed) {
                         if (other.wearer == &wearer)
                             continue;
-                        const CanvasSpacing& theirs = *plateOf(*other.wearer).GetComponent<CanvasSpacing>();
+                        const CanvasSpacing& theirs = *PlateOf(*other.wearer).GetComponent<CanvasSpacing>();
                         const Vec3 side = camera->GetObject().Right() * theirs.bodyRadius;
                         const Vec2 figureLow(camera->WorldToScreen(other.wearer->Position() - side)),
-                            figureHigh(camera->WorldToScreen(topOf(*other.wearer) + side));
+                            figureHigh(camera->WorldToScreen(TopOf(*other.wearer) + side));
                         if (std::abs(across - headTop.x) > halfHead && nameLow.x < figureHigh.x &&
                             nameHigh.x > figureLow.x && nameLow.y < figureHigh.y && nameHigh.y > figureLow.y)
                             faults.push_back(fmt::format("{} lies across {}", drawn, other.wearer->Name()));
