@@ -176,6 +176,11 @@ struct CanvasSpacing::Rule {
                 canvas->spacing->outOfSight = true;
                 continue;
             }
+            // Over the head of someone beyond as well as its own wearer's, it reads as either's name: it steps off
+            // that head, so that theirs finds a place beside it.
+            const float offAHeadBeyond =
+                StepOffTheHeadsBeyond(*camera, *canvas, std::span<const Seen>(canvas + 1, seen.end()),
+                                      std::span<const Seen>(seen.begin(), canvas), covers, room, edge, pixels);
             // It only ever rises, and so passes each nearer canvas once. Over one, it keeps a gap of half the height
             // of the smaller of the two, and beside one the same: two names one just over the other would read as one
             // name of two lines, and two end to end as one name of several words.
@@ -382,7 +387,8 @@ struct CanvasSpacing::Rule {
                 continue;
             }
             const Vec2 off = canvas->center + Vec2(0, steppedDown) - Vec2(resting.x, std::min(resting.y, fitsUnder));
-            const float asideAllowed = std::max({canvas->half.x / 2, std::abs(besideANearer), std::abs(besideACover)});
+            const float asideAllowed = std::max({canvas->half.x / 2, std::abs(besideANearer), std::abs(besideACover)}) +
+                                       std::abs(offAHeadBeyond);
             if (!atAnEdge && (std::abs(off.y) > 4 * canvas->half.y || std::abs(off.x) > asideAllowed + 1e-5f)) {
                 underTheNearer();
                 continue;
@@ -481,6 +487,45 @@ struct CanvasSpacing::Rule {
     static bool HidesItsKind(const Seen& canvas, const Seen& other) {
         const Ref<Object> wearer = other.spacing->GetObject().Parent();
         return wearer && SolidOf(*wearer, canvas.spacing->hiddenBy | other.spacing->hiddenBy);
+    }
+
+    /// Steps a canvas that names a body, resting over the head of someone beyond who is of what hides the other's
+    /// kind (a townsperson a little farther beside another) and whose name would meet it, aside off that head, the way
+    /// away from it, until its end stands past the head by the gap that tells two names apart and a little more: the
+    /// other's name then finds a place level beside it with its own wearer's head under its end, where lifted over it
+    /// it would read as its second line and go. No further than half its own width, as beside a nearer one, so that
+    /// its own wearer's head stays under it, and only onto a place clear of the nearer ones, the panels and the edges;
+    /// else it stays, and the other's name goes under it. How far it stepped.
+    static float StepOffTheHeadsBeyond(const Camera& camera, Seen& canvas, std::span<const Seen> farther,
+                                       std::span<const Seen> nearer, const Covers& covers, Vec2 room, Vec2 edge,
+                                       Vec2 pixels) {
+        if (canvas.spacing->bodyMiddle <= 0)
+            return 0;
+        const float start = canvas.center.x;
+        float step = 0;
+        for (const Seen& other : farther) {
+            if (other.away || other.spacing->OutOfSight() || other.spacing->bodyMiddle <= 0 ||
+                !HidesItsKind(other, canvas) || !Crowds(other, other.center, canvas))
+                continue;
+            const std::optional<Vec2> head = BodyOnThePlane(camera, *other.spacing, other.spacing->Crown());
+            if (!head || std::abs(head->x - start) >= canvas.half.x)
+                continue;
+            const float past = std::min(canvas.half.y, other.half.y) + other.half.x / 4;
+            const float needed =
+                head->x < start ? head->x + past - (start - canvas.half.x) : head->x - past - (start + canvas.half.x);
+            // Heads beyond on both sides leave it nowhere to step.
+            if (step != 0 && (needed > 0) != (step > 0))
+                return 0;
+            if (std::abs(needed) > std::abs(step))
+                step = needed;
+        }
+        const Vec2 there(start + step, canvas.center.y);
+        if (step == 0 || std::abs(step) > canvas.half.x || std::abs(there.x) > room.x ||
+            canvas.UnderACover(covers, there, edge, pixels) ||
+            std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
+            return 0;
+        canvas.center = there;
+        return step;
     }
 
     /// Whether a nearer name that `canvas`, resting at `at`, lies on stands across the top of its own wearer's head

@@ -1955,6 +1955,78 @@ TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsIts
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+// Two townsfolk who stand side by side, as Tilda beside Bram by his fire, seen from the road and from the square's
+// side, near and farther off: both are named, each over their own head or level beside it, and no name stands over
+// both heads, where it reads as either's.
+TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
+    const Ref<Camera> camera = LookAhead();
+    WriteContent("Cook.yaml",
+                 "template: Town/Talker\nwith: {caption: Bram the Cook, look: Chef, over: 2.34, crown: 2.05}\n");
+    WriteContent("Tilda.yaml",
+                 "template: Town/Talker\nwith: {caption: Tilda, look: Maiden, over: 2.15, crown: 1.87}\n");
+    const Ref<Object> bram = Instantiate("Cook"), tilda = Instantiate("Tilda");
+    Instantiate("Hud/Display");
+    // Where Tilda stands off Bram, a little farther, as the two are seen 9 m off: her head so many pixels off his.
+    const auto besideHim = [&](Vec2 fromHisHead, float farther) {
+        const Vec2 at(640, 460);
+        return camera->ScreenToWorld({at + fromHisHead, 9 + farther}) - camera->ScreenToWorld({at, 9});
+    };
+    const struct {
+        const char* what;
+        Vec2 hisHead;
+        Vec3 hersOff;
+        std::vector<float> metres;
+    } rows[] = {
+        {"Tilda left of Bram, from the road", {715, 502}, besideHim({-77, -8}, 0.5f), {6, 9, 12}},
+        {"Tilda left of Bram, from the square's side", {902, 482}, besideHim({-67, -10}, 0.8f), {6, 9, 12}},
+        {"Tilda just left of Bram, nearly behind him", {700, 480}, besideHim({-45, -6}, 0.6f), {6, 9}},
+    };
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& row : rows)
+            for (const float metres : row.metres) {
+                const std::string where = fmt::format("{} frames a second, {} at {} m", rate, row.what, metres);
+                bram->SetPosition(bram->Position() + camera->ScreenToWorld({row.hisHead, metres}) - TopOf(*bram));
+                tilda->SetPosition(bram->Position() + row.hersOff);
+                RunFrames(3, 1 / rate);
+                for (int frame = 0; frame < 3; ++frame, RunFrames(1, 1 / rate))
+                    for (Object* wearer : {bram.Get(), tilda.Get()}) {
+                        Object& name = PlateOf(*wearer);
+                        const std::string who = fmt::format("{}: {}'s name in frame {}", where, wearer->Name(), frame);
+                        if (!Shown(name)) {
+                            faults.push_back(who + " is not shown");
+                            continue;
+                        }
+                        const auto [nameLow, nameHigh] = AreaDrawn(*camera, name);
+                        const std::string drawn = fmt::format("{} from {}, {} to {}, {}", who, nameLow.x, nameLow.y,
+                                                              nameHigh.x, nameHigh.y);
+                        const Vec3 top = TopOf(*wearer);
+                        const Vec2 headTop(camera->WorldToScreen(top)),
+                            chin(camera->WorldToScreen(top - Axis::Up * 0.25f));
+                        const float halfHead =
+                            camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f).x - headTop.x;
+                        const float height = nameHigh.y - nameLow.y;
+                        // Over the head, the head under it; or level beside it, its end by the head.
+                        const bool over = headTop.x >= nameLow.x && headTop.x <= nameHigh.x && nameLow.y >= chin.y &&
+                                          nameLow.y <= headTop.y + 2 * height;
+                        const float gap = std::max(nameLow.x - headTop.x, headTop.x - nameHigh.x);
+                        const bool beside =
+                            nameHigh.y > chin.y && nameLow.y < headTop.y && gap <= halfHead + height;
+                        if (!over && !beside)
+                            faults.push_back(fmt::format("{} stands off the head at {}, {}", drawn, headTop.x,
+                                                         headTop.y));
+                        // Over the other's head too, it reads as either's.
+                        Object& other = wearer == bram.Get() ? *tilda : *bram;
+                        const Vec2 theirs(camera->WorldToScreen(TopOf(other)));
+                        if (theirs.x > nameLow.x && theirs.x < nameHigh.x && nameLow.y >= theirs.y - height &&
+                            nameLow.y <= theirs.y + 2 * height)
+                            faults.push_back(fmt::format("{} stands over {}'s head at {}, {}", drawn, other.Name(),
+                                                         theirs.x, theirs.y));
+                    }
+            }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
     LookAhead();
     const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
