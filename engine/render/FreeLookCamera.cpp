@@ -961,6 +961,17 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
                 filling = filling.value_or(*framed);
                 continue;
             }
+            // Risen a little over the head, it looks down on the hair and the shoulders from close by, the parent
+            // large at the picture's edge: pressed so near by a house's front that it can look through from the open,
+            // as a step from the inn's front turned a little off the heading that looks through it, it rather does.
+            if (closeByChoice && !lookingThrough)
+                if (const auto through = ThroughTheProps(anchor, wanted, blocking);
+                    through && InTheOpen(*through, anchor, blocking)) {
+                    closeByChoice = false;
+                    givingWay = 0;
+                    lookingThrough = throughFromTheOpen = true;
+                    return *through;
+                }
             givingWay = 0;
             return *framed;
         }

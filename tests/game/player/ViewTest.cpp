@@ -4192,6 +4192,44 @@ TEST_F(InSight, InTheTownsNarrowPlacesThePlayerIsSeenWholeFromAWayOff) {
     ExpectNoFaults(faults, runs, 42, Exactly);
 }
 
+namespace {
+
+/// Where a newcomer, a step from a house front, turned the view a little by the mouse, and the heading that they turned
+/// it from, whose orbit lies in the house: north of Tilda by the inn's front, beside her, and behind the cook.
+constexpr Met PlacesTurnedALittleFrom[] = {
+    {"the inn's front north of Tilda", {625.2f, 29.5f, 769.8f}, 135},
+    {"the inn's front beside Tilda", {624.1f, 29.5f, 765.2f}, 135},
+    {"the inn's front behind the cook", {624, 29.5f, 768}, 55},
+};
+
+}  // namespace
+
+// A step from a house front, with the view turned a few degrees by the mouse off a heading from which it looks through
+// the house, the picture still shows the player whole from a way off: north of Tilda, risen a little over the head
+// instead, it looked down 54 degrees on the hair and the shoulders from 1.7 m, the figure large at the picture's right.
+TEST_F(InSight, TurnedALittleByTheMouseAStepFromAHouseFrontThePlayerIsSeenWholeFromAWayOff) {
+    const float degreesAPixel = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, at, heading] : PlacesTurnedALittleFrom)
+        for (const float rate : {15.0f, 60.0f})
+            for (const float way : {1.0f, -1.0f}) {
+                RunClientsAt(rate);
+                StandLooking(OnTheGround(at), heading, heading);
+                Wait(0.6f);
+                // Five degrees a move, as a hand nudges the mouse.
+                for (int moves = 1; moves <= 3; ++moves) {
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {way * 5 / degreesAPixel, 0}); });
+                    Wait(0.25f);
+                    KeepPassing(NotSeenWholeFromAWayOff(),
+                                fmt::format("{} fps, {}, turned {} degrees by the mouse", rate, what, way * 5 * moves),
+                                "turned-a-little", faults, runs);
+                }
+            }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 36, Exactly);
+}
+
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
 // way, at a slow rate and a fast one: the bonfire stays drawn wherever all of it stands clear of the way from the eye
 // to the player.
@@ -5337,3 +5375,4 @@ TEST_F(InSight, WalkingAlongATallHouseTheViewComesInOnlyBeforeWhatIsDrawn) {
     }
     ExpectNoFaults(faults, runs, 50);
 }
+
