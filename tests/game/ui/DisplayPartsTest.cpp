@@ -90,6 +90,20 @@ protected:
     }
 
     /// Writes two talkers to instantiate: "Smith", a plain Gorm, and "Maud", the elder as the town dresses her.
+    /// Wren, Gorm, Bram and Sir Aldous as a newcomer meets them by the pinned quest's box, each dressed as in the
+    /// world, with the top of the head as drawn.
+    void WriteTheTownsfolkByTheBox() {
+        WriteContent("Wren.yaml",
+                     "template: Town/Talker\nwith: {caption: Wren, look: Hunter, over: 2.19, crown: 1.92}\n");
+        WriteContent("Smith.yaml",
+                     "template: Town/Talker\nwith: {caption: Gorm the Blacksmith, look: Blacksmith, over: "
+                     "2.12, crown: 1.84}\n");
+        WriteContent("Cook.yaml",
+                     "template: Town/Talker\nwith: {caption: Bram the Cook, look: Chef, over: 2.34, crown: 2.05}\n");
+        WriteContent("Knight.yaml",
+                     "template: Town/Talker\nwith: {caption: Sir Aldous, look: Champion, over: 2.29, crown: 2.01}\n");
+    }
+
     void WriteSmithAndMaud() {
         WriteContent("Smith.yaml", "template: Town/Talker\nwith: {caption: Gorm the Smith}\n");
         WriteContent("Maud.yaml",
@@ -349,6 +363,11 @@ Vec3 TopOf(Object& wearer) {
             top.y = std::max(top.y, piece->GetObject().TransformPoint(piece->GetMesh()->boundsMax).y);
     }
     return top;
+}
+
+/// Moves `wearer` so that the top of its head, or of its back, stands at `pixel` on the screen, `metres` from the eye.
+void StandWithTheTopAt(const Camera& camera, Object& wearer, Vec2 pixel, float metres) {
+    wearer.SetPosition(wearer.Position() + camera.ScreenToWorld({pixel, metres}) - TopOf(wearer));
 }
 
 }  // namespace
@@ -1678,14 +1697,7 @@ TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQues
 // box is named.
 TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown) {
     const Ref<Camera> camera = LookAhead();
-    WriteContent("Wren.yaml", "template: Town/Talker\nwith: {caption: Wren, look: Hunter, over: 2.19, crown: 1.92}\n");
-    WriteContent("Smith.yaml",
-                 "template: Town/Talker\nwith: {caption: Gorm the Blacksmith, look: Blacksmith, over: "
-                 "2.12, crown: 1.84}\n");
-    WriteContent("Cook.yaml",
-                 "template: Town/Talker\nwith: {caption: Bram the Cook, look: Chef, over: 2.34, crown: 2.05}\n");
-    WriteContent("Knight.yaml",
-                 "template: Town/Talker\nwith: {caption: Sir Aldous, look: Champion, over: 2.29, crown: 2.01}\n");
+    WriteTheTownsfolkByTheBox();
     const Ref<Object> wren = Instantiate("Wren"), gorm = Instantiate("Smith"), bram = Instantiate("Cook"),
                       aldous = Instantiate("Knight");
     const Ref<Object> dummy = Instantiate("Training dummy"), nearBoar = Instantiate("Monster/Kinds/Boar"),
@@ -1735,11 +1747,8 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
             for (Object* other : {wren.Get(), gorm.Get(), bram.Get(), aldous.Get(), dummy.Get(), nearBoar.Get(),
                                   farBoar.Get(), young.Get()})
                 other->SetPosition(Vec3(0, 0, -50));
-            const auto standAt = [&](Object& wearer, Vec2 pixel, float metres) {
-                wearer.SetPosition(wearer.Position() + camera->ScreenToWorld({pixel, metres}) - TopOf(wearer));
-            };
             for (const Placed& one : placed)
-                standAt(*one.wearer, pixelOf(one), one.metres);
+                StandWithTheTopAt(*camera, *one.wearer, pixelOf(one), one.metres);
             RunFrames(3, 1 / rate);
             for (int frame = 0; frame < 3; ++frame, RunFrames(1, 1 / rate))
                 for (const Placed& one : placed) {
@@ -1813,12 +1822,7 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
 // one whose head a panel hides goes.
 TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsItsWearersOrNotAtAll) {
     const Ref<Camera> camera = LookAhead();
-    WriteContent("Wren.yaml", "template: Town/Talker\nwith: {caption: Wren, look: Hunter, over: 2.19, crown: 1.92}\n");
-    WriteContent("Smith.yaml",
-                 "template: Town/Talker\nwith: {caption: Gorm the Blacksmith, look: Blacksmith, over: "
-                 "2.12, crown: 1.84}\n");
-    WriteContent("Cook.yaml",
-                 "template: Town/Talker\nwith: {caption: Bram the Cook, look: Chef, over: 2.34, crown: 2.05}\n");
+    WriteTheTownsfolkByTheBox();
     const Ref<Object> wren = Instantiate("Wren"), gorm = Instantiate("Smith"), bram = Instantiate("Cook");
     const Ref<Object> young = Instantiate("Monster/Kinds/YoungBoar"), nearBoar = Instantiate("Monster/Kinds/Boar"),
                       farBoar = Instantiate("Monster/Kinds/Boar");
@@ -1882,8 +1886,7 @@ TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsIts
                 other->SetPosition(Vec3(0, 0, -50));
             RunFrames(1, 1 / rate);
             for (const Placed& one : row.placed)
-                one.wearer->SetPosition(one.wearer->Position() + camera->ScreenToWorld({pixelOf(one), one.metres}) -
-                                        TopOf(*one.wearer));
+                StandWithTheTopAt(*camera, *one.wearer, pixelOf(one), one.metres);
             // From the first frame in which they stand in sight.
             for (int frame = 1; frame <= 3; ++frame) {
                 RunFrames(1, 1 / rate);
