@@ -5375,4 +5375,3 @@ TEST_F(InSight, WalkingAlongATallHouseTheViewComesInOnlyBeforeWhatIsDrawn) {
     }
     ExpectNoFaults(faults, runs, 50);
 }
-
