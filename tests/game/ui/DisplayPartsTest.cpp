@@ -2001,8 +2001,8 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
                             continue;
                         }
                         const auto [nameLow, nameHigh] = AreaDrawn(*camera, name);
-                        const std::string drawn = fmt::format("{} from {}, {} to {}, {}", who, nameLow.x, nameLow.y,
-                                                              nameHigh.x, nameHigh.y);
+                        const std::string drawn =
+                            fmt::format("{} from {}, {} to {}, {}", who, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y);
                         const Vec3 top = TopOf(*wearer);
                         const Vec2 headTop(camera->WorldToScreen(top)),
                             chin(camera->WorldToScreen(top - Axis::Up * 0.25f));
@@ -2013,11 +2013,10 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
                         const bool over = headTop.x >= nameLow.x && headTop.x <= nameHigh.x && nameLow.y >= chin.y &&
                                           nameLow.y <= headTop.y + 2 * height;
                         const float gap = std::max(nameLow.x - headTop.x, headTop.x - nameHigh.x);
-                        const bool beside =
-                            nameHigh.y > chin.y && nameLow.y < headTop.y && gap <= halfHead + height;
+                        const bool beside = nameHigh.y > chin.y && nameLow.y < headTop.y && gap <= halfHead + height;
                         if (!over && !beside)
-                            faults.push_back(fmt::format("{} stands off the head at {}, {}", drawn, headTop.x,
-                                                         headTop.y));
+                            faults.push_back(
+                                fmt::format("{} stands off the head at {}, {}", drawn, headTop.x, headTop.y));
                         // Over the other's head too, it reads as either's.
                         Object& other = wearer == bram.Get() ? *tilda : *bram;
                         const Vec2 theirs(camera->WorldToScreen(TopOf(other)));
