@@ -2300,20 +2300,29 @@ std::optional<Vec3> FreeLookCamera::OverTheRim(const Ref<Object>& whole, Vec3 an
     const Physics::PassingOver past(WhatCarriesTheParent(), whole);
     const Vec3 out = wanted - anchor, across = Normalized(Flattened(out));
     const float away = Length(out), nearest = std::min(away, keepsWithin + 0.5f);
-    // With room to spare, for the least turn on from there would lose a place that clears them by a hair.
-    const auto clearAt = [&](float tilt, float from) -> std::optional<Vec3> {
-        const Vec3 place = anchor + (across * std::cos(tilt) + Axis::Up * std::sin(tilt)) * from;
-        const Vec3 closedIn = MoveTowards(anchor, place, ClearDistance(anchor, place, obstacles));
-        if (DrawnAcross(drawn, closedIn, anchor) || DrawnAcross(drawn, closedIn - Axis::Up * spareOverTheRim, anchor) ||
-            DrawnBeforeTheEye(drawn, closedIn, anchor))
-            return std::nullopt;
-        return place;
-    };
-    for (float up = std::asin(std::clamp(out.y / away, -1.0f, 1.0f)) / DegreesToRadians; up <= steepestRisen; up += 1) {
-        const float tilt = up * DegreesToRadians;
-        for (float from = away; from > nearest - 0.01f; from -= inAlongTheArm)
-            if (const auto place = clearAt(tilt, std::max(from, nearest)))
-                return rimFound.place = place;
+    // On the mouse's heading first, then over a shoulder, a step round at a time to either side, still looking along
+    // that heading, where the parent stays clear of the display's buttons: with a horn straight behind them at arm's
+    // length, nothing on the heading clears the knees short of looking down on the hair from close over the horn,
+    // whereas a little round it the horn stands beside them.
+    for (int step = 0; step <= overTheShoulder * 2; ++step) {
+        const Vec3 along = AngleAxis(AsideAt(step), Axis::Up) * across;
+        // With room to spare, for the least turn on from there would lose a place that clears them by a hair.
+        const auto clearAt = [&](float tilt, float from) -> std::optional<Vec3> {
+            const Vec3 place = anchor + (along * std::cos(tilt) + Axis::Up * std::sin(tilt)) * from;
+            const Vec3 closedIn = MoveTowards(anchor, place, ClearDistance(anchor, place, obstacles));
+            if (DrawnAcross(drawn, closedIn, anchor) ||
+                DrawnAcross(drawn, closedIn - Axis::Up * spareOverTheRim, anchor) ||
+                DrawnBeforeTheEye(drawn, closedIn, anchor) || (step > 0 && !Frames(closedIn, anchor)))
+                return std::nullopt;
+            return place;
+        };
+        for (float up = std::asin(std::clamp(out.y / away, -1.0f, 1.0f)) / DegreesToRadians; up <= steepestRisen;
+             up += 1) {
+            const float tilt = up * DegreesToRadians;
+            for (float from = away; from > nearest - 0.01f; from -= inAlongTheArm)
+                if (const auto place = clearAt(tilt, std::max(from, nearest)))
+                    return rimFound.place = place;
+        }
     }
     return std::nullopt;
 }
