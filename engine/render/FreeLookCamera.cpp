@@ -977,8 +977,21 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
         }
     }
     givingWay = 0;
-    if (filling)
+    if (filling) {
+        // Rather than have the parent fill the picture, it looks through what presses it so near from as far out on
+        // that line as stands clear of all that it does not look through, though not a metre off it: a step from the
+        // inn's front north of Tilda, looking along it, the look through the inn's north end ends by the blossom tree
+        // beyond, and the figure stood over four fifths of the picture's height with the feet under its bottom edge.
+        if (const auto through = ThroughTheProps(anchor, wanted, blocking))
+            for (float away = Distance(*through, anchor); away >= keepsWithin * enoughRoom; away -= inAlongTheArm / 2)
+                if (const Vec3 place = MoveTowards(anchor, *through, away);
+                    !Physics::CheckSphere(place, cameraRadius, blocking & ~ground, Triggers::Ignore) &&
+                    SeesPastProps(place, anchor, blocking) && !ParentFillsThePicture(place, anchor)) {
+                    lookingThrough = throughFromTheOpen = true;
+                    return place;
+                }
         return *filling;
+    }
     // Last of the framing, the head's own room clear of the stick and the buttons beside it: from a little over the
     // head, wherever the parent shows at all, as where the places over either shoulder part for a frame while they
     // strafe round a corner.

@@ -4230,6 +4230,27 @@ TEST_F(InSight, TurnedALittleByTheMouseAStepFromAHouseFrontThePlayerIsSeenWholeF
     ExpectNoFaults(faults, runs, 36, Exactly);
 }
 
+// A step from the inn's front north of Tilda, turned by the mouse to the headings that look along the front towards
+// the south, the picture shows the player whole from a way off: at one of them it came in close, with the figure over
+// four fifths of the picture's height and the feet under its bottom edge.
+TEST_F(InSight, TurnedByTheMouseAlongTheInnsFrontNorthOfTildaThePlayerIsSeenWholeFromAWayOff) {
+    const Vec3 ground = OnTheGround({625.2f, 29.5f, 769.8f});
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const float heading : {165.0f, 170.0f, 175.0f, 180.0f, 185.0f, 190.0f}) {
+            RunClientsAt(rate);
+            StandLooking(ground, heading, heading);
+            TurnByTheMouseTo(heading);
+            KeepPassing(NotSeenWholeFromAWayOff(), fmt::format("{} fps, turned to {} degrees", rate, heading),
+                        "along-the-inn", faults, runs);
+            if (rate == 60 && heading == 185)
+                ada.Picture("along-the-inn-turned-185");
+        }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 12, Exactly);
+}
+
 // Backed against the town's bonfire with one of its horns straight behind them, or nearly, on a heading that the mouse
 // chose, the player is seen whole from a way off, clear of the display's buttons, and from no steeper than the view
 // climbs over anything on such a heading: it looked down 68 degrees on the hair from 3.4 m.
