@@ -977,8 +977,21 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
         }
     }
     givingWay = 0;
-    if (filling)
+    if (filling) {
+        // Rather than have the parent fill the picture, it looks through what presses it so near from as far out on
+        // that line as stands clear of all that it does not look through, though not a metre off it: a step from the
+        // inn's front north of Tilda, looking along it, the look through the inn's north end ends by the blossom tree
+        // beyond, and the figure stood over four fifths of the picture's height with the feet under its bottom edge.
+        if (const auto through = ThroughTheProps(anchor, wanted, blocking))
+            for (float away = Distance(*through, anchor); away >= keepsWithin * enoughRoom; away -= inAlongTheArm / 2)
+                if (const Vec3 place = MoveTowards(anchor, *through, away);
+                    !Physics::CheckSphere(place, cameraRadius, blocking & ~ground, Triggers::Ignore) &&
+                    SeesPastProps(place, anchor, blocking) && !ParentFillsThePicture(place, anchor)) {
+                    lookingThrough = throughFromTheOpen = true;
+                    return place;
+                }
         return *filling;
+    }
     // Last of the framing, the head's own room clear of the stick and the buttons beside it: from a little over the
     // head, wherever the parent shows at all, as where the places over either shoulder part for a frame while they
     // strafe round a corner.
@@ -2300,20 +2313,29 @@ std::optional<Vec3> FreeLookCamera::OverTheRim(const Ref<Object>& whole, Vec3 an
     const Physics::PassingOver past(WhatCarriesTheParent(), whole);
     const Vec3 out = wanted - anchor, across = Normalized(Flattened(out));
     const float away = Length(out), nearest = std::min(away, keepsWithin + 0.5f);
-    // With room to spare, for the least turn on from there would lose a place that clears them by a hair.
-    const auto clearAt = [&](float tilt, float from) -> std::optional<Vec3> {
-        const Vec3 place = anchor + (across * std::cos(tilt) + Axis::Up * std::sin(tilt)) * from;
-        const Vec3 closedIn = MoveTowards(anchor, place, ClearDistance(anchor, place, obstacles));
-        if (DrawnAcross(drawn, closedIn, anchor) || DrawnAcross(drawn, closedIn - Axis::Up * spareOverTheRim, anchor) ||
-            DrawnBeforeTheEye(drawn, closedIn, anchor))
-            return std::nullopt;
-        return place;
-    };
-    for (float up = std::asin(std::clamp(out.y / away, -1.0f, 1.0f)) / DegreesToRadians; up <= steepestRisen; up += 1) {
-        const float tilt = up * DegreesToRadians;
-        for (float from = away; from > nearest - 0.01f; from -= inAlongTheArm)
-            if (const auto place = clearAt(tilt, std::max(from, nearest)))
-                return rimFound.place = place;
+    // On the mouse's heading first, then over a shoulder, a step round at a time to either side, still looking along
+    // that heading, where the parent stays clear of the display's buttons: with a horn straight behind them at arm's
+    // length, nothing on the heading clears the knees short of looking down on the hair from close over the horn,
+    // whereas a little round it the horn stands beside them.
+    for (int step = 0; step <= overTheShoulder * 2; ++step) {
+        const Vec3 along = AngleAxis(AsideAt(step), Axis::Up) * across;
+        // With room to spare, for the least turn on from there would lose a place that clears them by a hair.
+        const auto clearAt = [&](float tilt, float from) -> std::optional<Vec3> {
+            const Vec3 place = anchor + (along * std::cos(tilt) + Axis::Up * std::sin(tilt)) * from;
+            const Vec3 closedIn = MoveTowards(anchor, place, ClearDistance(anchor, place, obstacles));
+            if (DrawnAcross(drawn, closedIn, anchor) ||
+                DrawnAcross(drawn, closedIn - Axis::Up * spareOverTheRim, anchor) ||
+                DrawnBeforeTheEye(drawn, closedIn, anchor) || (step > 0 && !Frames(closedIn, anchor)))
+                return std::nullopt;
+            return place;
+        };
+        for (float up = std::asin(std::clamp(out.y / away, -1.0f, 1.0f)) / DegreesToRadians; up <= steepestRisen;
+             up += 1) {
+            const float tilt = up * DegreesToRadians;
+            for (float from = away; from > nearest - 0.01f; from -= inAlongTheArm)
+                if (const auto place = clearAt(tilt, std::max(from, nearest)))
+                    return rimFound.place = place;
+        }
     }
     return std::nullopt;
 }

@@ -162,8 +162,9 @@ private:
     Ref<Object> WholeStoodIn() const;
     /// Of such a thing, `whole`, within whose own reach the parent stands, as at a bonfire's rim, the lowest place on
     /// the heading towards `wanted`, as far from `anchor`, from which its drawn solid pieces leave the head, the middle
-    /// of the body and the knees clear, if there is one: its body for standing against stands round the whole of it,
-    /// so high that the climb over it would look down on the hair from close over the head.
+    /// of the body and the knees clear, or else such a place over a shoulder that frames the parent, if there is one:
+    /// its body for standing against stands round the whole of it, so high that the climb over it would look down on
+    /// the hair from close over the head.
     std::optional<Vec3> OverTheRim(const Ref<Object>& whole, Vec3 anchor, Vec3 wanted);
     /// The solids of what the picture shows of `whole`, each piece drawn where it stands.
     static std::vector<geometry::Solid> DrawnPieces(const Object& whole);

@@ -4230,6 +4230,60 @@ TEST_F(InSight, TurnedALittleByTheMouseAStepFromAHouseFrontThePlayerIsSeenWholeF
     ExpectNoFaults(faults, runs, 36, Exactly);
 }
 
+// A step from the inn's front north of Tilda, turned by the mouse to the headings that look along the front towards
+// the south, the picture shows the player whole from a way off: at one of them it came in close, with the figure over
+// four fifths of the picture's height and the feet under its bottom edge.
+TEST_F(InSight, TurnedByTheMouseAlongTheInnsFrontNorthOfTildaThePlayerIsSeenWholeFromAWayOff) {
+    const Vec3 ground = OnTheGround({625.2f, 29.5f, 769.8f});
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const float heading : {165.0f, 170.0f, 175.0f, 180.0f, 185.0f, 190.0f}) {
+            RunClientsAt(rate);
+            StandLooking(ground, heading, heading);
+            TurnByTheMouseTo(heading);
+            KeepPassing(NotSeenWholeFromAWayOff(), fmt::format("{} fps, turned to {} degrees", rate, heading),
+                        "along-the-inn", faults, runs);
+            if (rate == 60 && heading == 185)
+                ada.Picture("along-the-inn-turned-185");
+        }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 12, Exactly);
+}
+
+// Backed against the town's bonfire with one of its horns straight behind them, or nearly, on a heading that the mouse
+// chose, the player is seen whole from a way off, clear of the display's buttons, and from no steeper than the view
+// climbs over anything on such a heading: it looked down 68 degrees on the hair from 3.4 m.
+TEST_F(InSight, BackedAgainstABonfiresHornOnTheMousesHeadingThePlayerIsNotLookedDownOn) {
+    constexpr float steepestClimb = 50;
+    // The horns stand either side of the stone, east and west of its middle.
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const float horn : {90.0f, 270.0f})
+            for (const float aside : {-10.0f, 0.0f, 10.0f}) {
+                const float heading = horn + aside;
+                RunClientsAt(30);
+                StandLooking(TownBonfire + AngleAxis(heading, Axis::Up) * Axis::Forward * 1.9f + Axis::Up * 0.2f,
+                             heading, heading);
+                RunClientsAt(rate);
+                TurnByTheMouseTo(heading);
+                std::string fault = NotSeenWholeFromAWayOff();
+                if (fault.empty())
+                    fault = UnderTheDisplay();
+                if (const float down = LookingDown(); fault.empty() && down > steepestClimb)
+                    fault = fmt::format("it looks {:.0f} degrees down from {:.1f} m", down, ada.Run([&] {
+                        return Distance(Camera::Main()->Position(), ada.Position() + Axis::Up * 1.5f);
+                    }));
+                KeepPassing(fault, fmt::format("{} fps, {} degrees round", rate, heading), "against-a-horn", faults,
+                            runs);
+                if (rate == 60 && aside == 0)
+                    ada.Picture(fmt::format("against-the-horn-{}", int(horn)));
+            }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 12, Exactly);
+}
+
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
 // way, at a slow rate and a fast one: the bonfire stays drawn wherever all of it stands clear of the way from the eye
 // to the player.
