@@ -505,8 +505,8 @@ protected:
 TEST_F(OfferReach, EachTownspersonOffersWhatTheyHaveACoupleOfStridesFromTheirBody) {
     WalkUpAndAway({{"Elder Maud", "NPCCV4", Ash().Goal("NPCCV4"), {"Talk"}, 0.5f},
                    {"Osric", "NPCCV2", Ash().Goal("NPCCV2"), {"Talk"}, 0.35f},
-                   // His reach runs out over his fire: walked up past its side, he is offered a little farther out.
-                   {"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}, 0.45f, 2.4f, 3.7f, true},
+                   // His reach leans out over his fire: walked up past its side, he is offered a little farther out.
+                   {"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}, 0.45f, 2.4f, 4.0f, true},
                    {"Tilda", "NPCCV7", Ash().Goal("NPCCV7"), {"Talk"}, 0.5f}});
 }
 
@@ -700,20 +700,38 @@ TEST_F(OfferReach, TheGladesChestIsOfferedOnEverySideOfItsBox) {
         // Its front, back and ends, and its corners, as the box turns.
         for (const Vec2& side : {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0), Vec2(1, 1), Vec2(1, -1),
                                 Vec2(-1, 1), Vec2(-1, -1)})
-            for (const float apart : {0.5f, 1.0f, 1.5f}) {
-                const Vec2 out = glm::normalize(side) * apart + side * half;
-                const Vec3 spot = middle + OnFoot::Heading(facing + 90) * out.x + OnFoot::Heading(facing) * out.y;
-                if (!OnFoot::Free(*client, spot))
-                    continue;
-                OnFoot::Stand(*this, *client, middle + Vec3(0, 0, 30), 0);
-                Wait(0.3f);
-                OnFoot::Stand(*this, *client, spot, Yaw(middle - spot));
-                Wait(0.5f);
-                ++stops;
-                if (!Offered(chest))
-                    wrong.push_back(fmt::format("{} m off its side ({}, {}) at {} frames a second", apart, side.x,
-                                                side.y, rate));
-            }
+            for (const float apart : {0.5f, 1.0f, 1.5f})
+                for (const bool walked : {false, true}) {
+                    const auto at = [&](float off) {
+                        const Vec2 out = glm::normalize(side) * off + side * half;
+                        return middle + OnFoot::Heading(facing + 90) * out.x + OnFoot::Heading(facing) * out.y;
+                    };
+                    const Vec3 spot = at(apart), start = at(apart + 3);
+                    if (!OnFoot::Free(*client, spot) || (walked && !OnFoot::Free(*client, start)))
+                        continue;
+                    OnFoot::Stand(*this, *client, middle + Vec3(0, 0, 30), 0);
+                    Wait(0.3f);
+                    if (walked) {
+                        OnFoot::Stand(*this, *client, start, Yaw(spot - start));
+                        Wait(0.3f);
+                        OnFoot::SetKey(*client, "w", true);
+                        for (int frame = 0; frame < 6 * int(rate) &&
+                                            Distance(Flattened(client->Position()), start) < 3 - 0.05f;
+                             ++frame)
+                            Step();
+                        OnFoot::SetKey(*client, "w", false);
+                        // Glanced off the tent or the goods on the way, the player stopped somewhere else.
+                        if (Distance(Flattened(client->Position()), spot) > 0.4f)
+                            continue;
+                    } else {
+                        OnFoot::Stand(*this, *client, spot, Yaw(middle - spot));
+                    }
+                    Wait(0.5f);
+                    ++stops;
+                    if (!Offered(chest))
+                        wrong.push_back(fmt::format("{} m off its side ({}, {}){} at {} frames a second", apart,
+                                                    side.x, side.y, walked ? ", walked up" : "", rate));
+                }
     }
     EXPECT_GE(stops, 30) << "stops made";
     EXPECT_THAT(wrong, testing::IsEmpty()) << wrong.size() << " of " << stops << " stops";
