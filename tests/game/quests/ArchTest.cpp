@@ -760,6 +760,8 @@ TEST_F(OfferReach, BramIsOfferedFromEverySideOfHisFire) {
                 OnFoot::Stand(*this, *client, spot, Yaw(him - spot));
                 Wait(0.5f);
                 ++stops;
+                if (rate == 60 && out > 2)
+                    client->Picture(fmt::format("bram-across-his-fire-{}", int(round)));
                 if (!Offered(bram))
                     wrong.push_back(fmt::format("{} m from him, {} m from the fire at {} at {} frames a second: [{}], "
                                                 "the talk {}'s",
