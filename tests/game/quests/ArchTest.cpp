@@ -698,8 +698,8 @@ TEST_F(OfferReach, TheGladesChestIsOfferedOnEverySideOfItsBox) {
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(rate);
         // Its front, back and ends, and its corners, as the box turns.
-        for (const Vec2& side : {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0), Vec2(1, 1), Vec2(1, -1),
-                                Vec2(-1, 1), Vec2(-1, -1)})
+        for (const Vec2& side :
+             {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0), Vec2(1, 1), Vec2(1, -1), Vec2(-1, 1), Vec2(-1, -1)})
             for (const float apart : {0.5f, 1.0f, 1.5f})
                 for (const bool walked : {false, true}) {
                     const auto at = [&](float off) {
@@ -715,8 +715,8 @@ TEST_F(OfferReach, TheGladesChestIsOfferedOnEverySideOfItsBox) {
                         OnFoot::Stand(*this, *client, start, Yaw(spot - start));
                         Wait(0.3f);
                         OnFoot::SetKey(*client, "w", true);
-                        for (int frame = 0; frame < 6 * int(rate) &&
-                                            Distance(Flattened(client->Position()), start) < 3 - 0.05f;
+                        for (int frame = 0;
+                             frame < 6 * int(rate) && Distance(Flattened(client->Position()), start) < 3 - 0.05f;
                              ++frame)
                             Step();
                         OnFoot::SetKey(*client, "w", false);
@@ -729,8 +729,8 @@ TEST_F(OfferReach, TheGladesChestIsOfferedOnEverySideOfItsBox) {
                     Wait(0.5f);
                     ++stops;
                     if (!Offered(chest))
-                        wrong.push_back(fmt::format("{} m off its side ({}, {}){} at {} frames a second", apart,
-                                                    side.x, side.y, walked ? ", walked up" : "", rate));
+                        wrong.push_back(fmt::format("{} m off its side ({}, {}){} at {} frames a second", apart, side.x,
+                                                    side.y, walked ? ", walked up" : "", rate));
                 }
     }
     EXPECT_GE(stops, 30) << "stops made";
@@ -763,10 +763,10 @@ TEST_F(OfferReach, BramIsOfferedFromEverySideOfHisFire) {
                 if (rate == 60 && out > 2)
                     client->Picture(fmt::format("bram-across-his-fire-{}", int(round)));
                 if (!Offered(bram))
-                    wrong.push_back(fmt::format("{} m from him, {} m from the fire at {} at {} frames a second: [{}], "
-                                                "the talk {}'s",
-                                                Distance(spot, him), out, round, rate,
-                                                fmt::join(client->Offered(), ", "), OfferedBy()));
+                    wrong.push_back(fmt::format(
+                        "{} m from him, {} m from the fire at {} at {} frames a second: [{}], "
+                        "the talk {}'s",
+                        Distance(spot, him), out, round, rate, fmt::join(client->Offered(), ", "), OfferedBy()));
             }
     }
     EXPECT_GE(stops, 20) << "stops made";
