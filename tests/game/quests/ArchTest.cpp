@@ -505,8 +505,8 @@ protected:
 TEST_F(OfferReach, EachTownspersonOffersWhatTheyHaveACoupleOfStridesFromTheirBody) {
     WalkUpAndAway({{"Elder Maud", "NPCCV4", Ash().Goal("NPCCV4"), {"Talk"}, 0.5f},
                    {"Osric", "NPCCV2", Ash().Goal("NPCCV2"), {"Talk"}, 0.35f},
-                   // His reach runs out over his fire: walked up past its side, he is offered a little farther out.
-                   {"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}, 0.45f, 2.4f, 3.7f, true},
+                   // His reach leans out over his fire: walked up past its side, he is offered a little farther out.
+                   {"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}, 0.45f, 2.4f, 4.0f, true},
                    {"Tilda", "NPCCV7", Ash().Goal("NPCCV7"), {"Talk"}, 0.5f}});
 }
 
@@ -675,6 +675,102 @@ TEST_F(OfferReach, TheGladesChestIsOfferedAStrideOrTwoFromIt) {
     Ash().SayFarewell();
     ASSERT_EQ(Ash().Step("MQT"), 2) << "sent to the chest";
     WalkUpAndAway({{"the chest by the tent", "", {580, 31, 572}, {"Open Chest"}, 0.6f, 1.5f, 2.6f}});
+}
+
+// Stood still on any side of the glade's chest, against its box or a stride or so off, whether behind it, beside it
+// or before it, the player is offered to open it.
+TEST_F(OfferReach, TheGladesChestIsOfferedOnEverySideOfItsBox) {
+    Visit("IA_FirstSteps");
+    Ash().ReadOn();
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+    Ash().SayFarewell();
+    ASSERT_EQ(Ash().Step("MQT"), 2) << "sent to the chest";
+    const Offerer chest{"the chest by the tent", "", {580, 31, 572}, {"Open Chest"}};
+    // The box's middle, its half-width and half-depth, and the way it faces.
+    const auto [middle, half, facing] = client->Run([] {
+        const Object& box = *Service<World>().FindObject("ChestMQT")->Find("Box");
+        const BoxCollider& solid = *box.GetComponent<BoxCollider>();
+        return std::tuple{Flattened(box.TransformPoint(solid.Center())), Vec2(solid.Size().x, solid.Size().z) / 2.0f,
+                          Yaw(box.Forward())};
+    });
+    std::vector<std::string> wrong;
+    int stops = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        // Its front, back and ends, and its corners, as the box turns.
+        for (const Vec2& side :
+             {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0), Vec2(1, 1), Vec2(1, -1), Vec2(-1, 1), Vec2(-1, -1)})
+            for (const float apart : {0.5f, 1.0f, 1.5f})
+                for (const bool walked : {false, true}) {
+                    const auto at = [&](float off) {
+                        const Vec2 out = glm::normalize(side) * off + side * half;
+                        return middle + OnFoot::Heading(facing + 90) * out.x + OnFoot::Heading(facing) * out.y;
+                    };
+                    const Vec3 spot = at(apart), start = at(apart + 3);
+                    if (!OnFoot::Free(*client, spot) || (walked && !OnFoot::Free(*client, start)))
+                        continue;
+                    OnFoot::Stand(*this, *client, middle + Vec3(0, 0, 30), 0);
+                    Wait(0.3f);
+                    if (walked) {
+                        OnFoot::Stand(*this, *client, start, Yaw(spot - start));
+                        Wait(0.3f);
+                        OnFoot::SetKey(*client, "w", true);
+                        for (int frame = 0;
+                             frame < 6 * int(rate) && Distance(Flattened(client->Position()), start) < 3 - 0.05f;
+                             ++frame)
+                            Step();
+                        OnFoot::SetKey(*client, "w", false);
+                        // Glanced off the tent or the goods on the way, the player stopped somewhere else.
+                        if (Distance(Flattened(client->Position()), spot) > 0.4f)
+                            continue;
+                    } else {
+                        OnFoot::Stand(*this, *client, spot, Yaw(middle - spot));
+                    }
+                    Wait(0.5f);
+                    ++stops;
+                    if (!Offered(chest))
+                        wrong.push_back(fmt::format("{} m off its side ({}, {}){} at {} frames a second", apart, side.x,
+                                                    side.y, walked ? ", walked up" : "", rate));
+                }
+    }
+    EXPECT_GE(stops, 30) << "stops made";
+    EXPECT_THAT(wrong, testing::IsEmpty()) << wrong.size() << " of " << stops << " stops";
+}
+
+// Stood anywhere round the cook's fire, against its stones or a stride off them, on the square's side of it too, where
+// the fire holds the player off from him, the player is offered his wares and his talk; where Tilda stands nearer, the
+// talk is hers.
+TEST_F(OfferReach, BramIsOfferedFromEverySideOfHisFire) {
+    const Offerer bram{"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}};
+    const Vec3 him = Flattened(bram.at), tilda = Flattened(Ash().Goal("NPCCV7"));
+    const Vec3 fire = Flattened(client->Run([] { return Service<World>().FindObject("Cooking Fire")->Position(); }));
+    std::vector<std::string> wrong;
+    int stops = 0;
+    Wait(1);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (float round = 0; round < 360; round += 20)
+            for (const float out : {1.5f, 2.1f}) {
+                const Vec3 spot = fire + OnFoot::Heading(round) * out;
+                if (Distance(spot, tilda) < Distance(spot, him) || !OnFoot::Free(*client, spot))
+                    continue;
+                LetTheWatchPass(spot);
+                OnFoot::Stand(*this, *client, him + Vec3(0, 0, 40), 0);
+                Wait(0.3f);
+                OnFoot::Stand(*this, *client, spot, Yaw(him - spot));
+                Wait(0.5f);
+                ++stops;
+                if (rate == 60 && out > 2)
+                    client->Picture(fmt::format("bram-across-his-fire-{}", int(round)));
+                if (!Offered(bram))
+                    wrong.push_back(fmt::format(
+                        "{} m from him, {} m from the fire at {} at {} frames a second: [{}], "
+                        "the talk {}'s",
+                        Distance(spot, him), out, round, rate, fmt::join(client->Offered(), ", "), OfferedBy()));
+            }
+    }
+    EXPECT_GE(stops, 20) << "stops made";
+    EXPECT_THAT(wrong, testing::IsEmpty()) << wrong.size() << " of " << stops << " stops";
 }
 
 // The stone that the tutorial sends the player to lay a hand on is offered as the people are.

@@ -4256,6 +4256,12 @@ TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndGoesUnderThePin
             const Ref<Object> character = client->Run([&] {
                 const Ref<Object> found = Service<World>().FindObject(who);
                 HiddenByNothingButTheDisplay(found);
+                // Out of reach wherever they are set down, a stride or two from the player as they often are: offered
+                // their talk, the view would slide to keep their face clear of the buttons, and carry their name off
+                // the place that each case sets it at.
+                for (const Ref<Collider>& reach : found->GetComponents<Collider>())
+                    if (reach->IsTrigger())
+                        reach->SetEnabled(false);
                 return found;
             });
             // Where their name rests over them, read once it is out of sight and so not moved aside.
@@ -4301,8 +4307,7 @@ TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndGoesUnderThePin
                             });
                             // Where the view looked through them, or moved for them, the case would test nothing.
                             ASSERT_FALSE(seenPast) << "looked through";
-                            ASSERT_TRUE(rests.y > screen.y - 10 && rests.y <= screen.y + 100 && rests.x >= 0 &&
-                                        rests.x <= screen.x)
+                            ASSERT_LT(glm::distance(rests, Vec2(across * screen.x, screen.y + over)), 2.0f)
                                 << "the view moved: their name rests at " << rests.x << ", " << rests.y;
                             const auto [shown, drawn, underAPanel] = shownAt(*character->Find("Caption"));
                             const auto [low, high] = drawn;
