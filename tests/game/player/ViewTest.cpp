@@ -3653,8 +3653,8 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
 // mouse through a full circle a twelfth at a time: on every heading the player is seen whole from a way off and from
 // no steeper than a look over the bonfire's stone and past its horns needs, never from over the head, nor through the
 // bonfire, and the bonfire that offers its Restore stays in the picture. Where one of its horns stands straight behind
-// the player, at arm's length, only a look from high over it clears the knees, and the view climbs as it must (the
-// horns' own test bounds it).
+// the player, at arm's length, the view looks past it over a shoulder from higher than elsewhere (the horns' own test
+// bounds it).
 TEST_F(ByABonfire, AtItsRimTurnedRoundByTheMouseTheViewNeverLooksDownOnTheHair) {
     server.Run([&] { OnServer(ada)->RPC->ServerUnlockLandMark({"H0001", "H0002"}); });
     const float degreesAPixel = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });

@@ -594,16 +594,8 @@ TEST_F(OfferReach, EachTownspersonIsOfferedToOneStoppedAStrideOrTwoBeforeThem) {
                         OnFoot::Stand(*this, *client, at + Vec3(0, 0, 40), side);
                         Wait(0.3f);
                         if (walked) {
-                            OnFoot::Stand(*this, *client, start, side + 180);
-                            Wait(0.3f);
-                            OnFoot::SetKey(*client, "w", true);
-                            for (int frame = 0;
-                                 frame < 6 * int(rate) && Distance(Flattened(client->Position()), at) > body + apart;
-                                 ++frame)
-                                Step();
-                            OnFoot::SetKey(*client, "w", false);
-                            // Held off on the way, by a fire or a fence, the player stopped somewhere else.
-                            if (Distance(Flattened(client->Position()), spot) > 0.4f)
+                            if (!OnFoot::WalkedUpTo(*this, *client, start, side + 180, spot, rate,
+                                                    [&](Vec3 here) { return Distance(here, at) <= body + apart; }))
                                 continue;
                         } else {
                             OnFoot::Stand(*this, *client, spot, side + 180);
@@ -712,16 +704,8 @@ TEST_F(OfferReach, TheGladesChestIsOfferedOnEverySideOfItsBox) {
                     OnFoot::Stand(*this, *client, middle + Vec3(0, 0, 30), 0);
                     Wait(0.3f);
                     if (walked) {
-                        OnFoot::Stand(*this, *client, start, Yaw(spot - start));
-                        Wait(0.3f);
-                        OnFoot::SetKey(*client, "w", true);
-                        for (int frame = 0;
-                             frame < 6 * int(rate) && Distance(Flattened(client->Position()), start) < 3 - 0.05f;
-                             ++frame)
-                            Step();
-                        OnFoot::SetKey(*client, "w", false);
-                        // Glanced off the tent or the goods on the way, the player stopped somewhere else.
-                        if (Distance(Flattened(client->Position()), spot) > 0.4f)
+                        if (!OnFoot::WalkedUpTo(*this, *client, start, Yaw(spot - start), spot, rate,
+                                                [&](Vec3 here) { return Distance(here, start) >= 3 - 0.05f; }))
                             continue;
                     } else {
                         OnFoot::Stand(*this, *client, spot, Yaw(middle - spot));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 
 #include "engine/content/Layers.h"
 #include "engine/input/Control.h"
@@ -54,6 +55,20 @@ inline void WalkTillStopped(GameTest& test, TestClient& client, Vec3 goal) {
         test.Wait(0.05f);
     }
     test.Wait(0.1f);
+}
+
+/// Stands the player at `start` facing `yaw` and holds W, frame by frame, until `there` holds of where they stand or
+/// for six seconds at most; the key is let go. Tells whether they stopped within 0.4 m of `spot`: held off on the way,
+/// by a fire, a fence or a tent, they stop somewhere else.
+inline bool WalkedUpTo(GameTest& test, TestClient& client, Vec3 start, float yaw, Vec3 spot, float rate,
+                       const std::function<bool(Vec3)>& there) {
+    Stand(test, client, start, yaw);
+    test.Wait(0.3f);
+    SetKey(client, "w", true);
+    for (int frame = 0; frame < 6 * int(rate) && !there(Flattened(client.Position())); ++frame)
+        test.Step();
+    SetKey(client, "w", false);
+    return Distance(Flattened(client.Position()), spot) <= 0.4f;
 }
 
 }  // namespace OnFoot
