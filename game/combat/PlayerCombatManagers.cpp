@@ -274,6 +274,10 @@ void PlayerCombatManagers::HandlePlayerTeleport(Vec3 destination) {
     player.GetComponent<NetworkTransform>()->HeardMove();
     player.PlayerOutfit()->ForceHangMainWeapon();
     player.TavrinStateMachine->SwitchCombatState(::CombatState::IDLE);
+    // A monster that is still within reach where the player lands leaves the trigger no more than it enters it, and
+    // would be listed near with the weapon sheathed, so that no click turned to it.
+    if (const auto proximity = PlayerCombatStateController::Instance())
+        proximity->ForgetNearbyEnemies();
     player.MovementStateMachine->currentState->SwitchCurrentState(PlayerMovementState::GROUNDED);
     if (const Ref<Test_Mount> mount = GetComponentInParents<Test_Mount>()) {
         mount->Unseat();

@@ -51,6 +51,11 @@ void PlayerCombatStateController::RemoveMonsterFromNearbyEnemy(const std::string
         EnterIdleState();
 }
 
+void PlayerCombatStateController::ForgetNearbyEnemies() {
+    if (_combat)
+        _combat->enemyNearby.clear();
+}
+
 void PlayerCombatStateController::EnterPrepareState() {
     if (Machine().combatState == CombatState::PREPARE || _enterDangerStateCoroutine.IsRunning())
         return;

@@ -27,6 +27,9 @@ public:
     // Both take the name of the monster's object.
     void AddMonsterToNearbyEnemy(const std::string& name, Ref<Monster_Base> monster);
     void RemoveMonsterFromNearbyEnemy(const std::string& name);
+    /// For a player who has been moved and put back to `IDLE`: those that still stand within the trigger come near
+    /// anew in its next step, and have the weapon drawn for them, as though the player had walked up.
+    void ForgetNearbyEnemies();
 
 private:
     void OnTriggerEnter(Collider& other) override;

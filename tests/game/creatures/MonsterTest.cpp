@@ -8,14 +8,18 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/geometry/Solid.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/widgets/Widgets.h"
 #include "game/combat/HitTargets.h"
 #include "game/combat/PlayerCombatManagers.h"
+#include "game/combat/client/PlayerCombatStateController.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/server/ServerSystemManager.h"
+#include "game/core/server/TavrinServerDataBase.h"
 #include "game/creatures/behaviour/Monster_Sight.h"
 #include "game/creatures/monsters/MonsterUI.h"
 #include "game/items/server/ChestSystemScriptable.h"
@@ -27,13 +31,17 @@
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerStatus.h"
 #include "game/quests/CharacterQuest.h"
+#include "game/quests/Map_Scriptable.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/map/BonefireManager.h"
+#include "game/quests/client/map/Map_Manager.h"
 #include "game/quests/server/ServerQuest.h"
 #include "game/social/PlayerPartyController.h"
 #include "game/ui/client/effects/PlayerVFXManager.h"
 #include "tests/game/creatures/CreatureTest.h"
 #include "tests/game/support/Adventurer.h"
 #include "tests/game/support/DrawnFigure.h"
+#include "tests/game/support/Enter.h"
 
 namespace {
 
@@ -1660,6 +1668,219 @@ TEST_F(MonsterTest, InTheGladeAClickTurnsToTheYoungBoarBesideThePlayerAndNoneSta
             play(3);
             if (gap < -0.02f)
                 faults.push_back(fmt::format("at {} fps, {}: a boar's body {:.2f} m into his", rate, at.what, -gap));
+            for (const Ref<Monster_Base>& boar : boars)
+                if (boar->HPHolder()->Health() > 0)
+                    boar->HPHolder()->SetHealth(boar->HPHolder()->MaxHealth());
+            Place(ada, glade + Vec3(0, 0, -40));
+            Wait(6);
+        }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// A newcomer in the glade fights its young boars until one falls, and lets it rise again at its home. Then he goes
+// away and comes back by the map, to the town and back to the glade's bonfire; or he is felled beside a boar that
+// grazes by that bonfire and rises at the bonfire, beside it still; or both. Walking up to a living boar and clicking,
+// every living boar well within his reach is among the foes that the turn and the damage numbers know, with his weapon
+// drawn for it, the world holds its body where it is drawn, the first click turns him to the nearest, and none stands
+// inside him.
+TEST_F(MonsterTest, BackAmongTheGladesBoarsEveryLivingOneNearIsAFoeWhereItIsDrawn) {
+    WieldTheFirstSword();
+    // He has read the lessons that come up at a death, a bonfire and the map.
+    ada.Run([] {
+        for (const char* lesson : {"PTL", "PTDT", "PTDG", "PTF", "PTB", "PTSM"})
+            Service<Preferences>().SetInt(lesson, 1);
+    });
+    MakeAdmin(ada);
+    ada.Run([&] { ada.Player()->RPC->CmdSendUnlockThisLandMark({"H0001", "H0002"}); });
+    Wait(0.5f);
+    const auto boars = Placed("MS001");
+    ASSERT_EQ(boars.size(), 3u);
+    const Vec3 glade{596, 31.1f, 568};
+    const Vec3 gladesBonfire = MasterData().GetLandMarkDatabyID("H0002")->Position;
+    Adventurer newcomer(ada);
+    // On past the first steps of the glade's lessons, which keep him near their places, to the chest that he is to
+    // look for: the rest of the island is open to him.
+    for (const char* objective : {"IA_FirstSteps", "NPCCV1"}) {
+        Server().Quest->InvestigationProgressServer(OnServer(ada)->Owner(), "MQT", objective);
+        newcomer.SayFarewell();
+    }
+    ASSERT_EQ(newcomer.Step("MQT"), 2);
+    const auto closeLessons = [&] {
+        for (int lesson = 0; lesson < 5 && ada.CanTap("#popupTutorialCloseButton"); ++lesson) {
+            ada.Tap("#popupTutorialCloseButton");
+            Wait(0.2f);
+        }
+    };
+    const auto press = [&](const std::string& button) {
+        TapWhenReady(ada, button);
+        Wait(0.5f);
+    };
+    // As the map's own teleport: its button, the bonfire's icon, its Teleport and the question's confirmation.
+    const auto teleportTo = [&](const std::string& landmark) {
+        ASSERT_TRUE(
+            WaitUntil([&] { return ada.Run([&] { return !ada.Player()->PlayerCombat()->IsInDangerArea(); }); }, 20))
+            << "monsters are near";
+        press("#minimapButton");
+        const Vec3 pixel = ada.Run([&] {
+            const Vec3 icon = BonefireManager::Instance()->Generated_All_Icon.at(landmark)->Position();
+            return Map_Manager::MapCam()->WorldToScreen(icon);
+        });
+        const Vec2 fromTop{pixel.x, ada.app.Get<Screen>().Size().y - pixel.y};
+        ada.Drag(fromTop, fromTop, 0.1f);
+        Wait(0.2f);
+        press("Teleport");
+        press("#Confirm_On_Pop_Up");
+        const Vec3 landing = MasterData().GetLandMarkDatabyID(landmark)->Position;
+        ASSERT_TRUE(WaitUntil([&] { return ada.CanTap("#minimapButton") && Distance(ada.Position(), landing) < 4; }))
+            << "the server has him " << Distance(OnServer(ada)->Position(), landing) << " m from there";
+        Wait(1);
+    };
+    const auto living = [&](const std::vector<Ref<Monster_Base>>& monsters) {
+        std::vector<Ref<Monster_Base>> copies;
+        for (const Ref<Monster_Base>& monster : monsters)
+            if (const Ref<Monster_Base> copy = CopyOf(ada, monster);
+                copy && copy->GetObject().IsActive() && !copy->isInvisible && copy->HPHolder()->Health() > 0)
+                copies.push_back(copy);
+        return copies;
+    };
+
+    enum class Away { Teleport, Revival, Both };
+    std::vector<std::string> faults;
+    // A fault seen in frame after frame is told once.
+    const auto note = [&](const std::string& fault) {
+        if (std::ranges::find(faults, fault) == faults.end())
+            faults.push_back(fault);
+    };
+    for (const float rate : {15.0f, 60.0f})
+        for (const Away away : {Away::Teleport, Away::Revival, Away::Both}) {
+            const std::string trace = fmt::format("at {} fps, {}", rate,
+                                                  std::array{"teleported", "risen", "teleported and risen"}[int(away)]);
+            SCOPED_TRACE(trace);
+            RunClientsAt(rate);
+            for (const Ref<Monster_Base>& boar : boars)
+                ASSERT_TRUE(WaitUntil([&] { return boar->HPHolder()->Health() > 0; }, 20));
+            Place(ada, glade, 60);
+            closeLessons();
+            newcomer.Hunt("MS001", [&] { return std::ranges::any_of(boars, [](auto& boar) { return boar->IsDead; }); });
+            const Ref<Monster_Base> felled = *std::ranges::find_if(boars, [](auto& boar) { return boar->IsDead; });
+            ASSERT_TRUE(WaitUntil([&] { return !felled->IsDead && felled->HPHolder()->Health() > 0; }, 20));
+            Wait(1);
+
+            std::vector<Ref<Monster_Base>> near = boars;
+            if (away != Away::Revival) {
+                newcomer.WalkTo(gladesBonfire, 2);
+                ASSERT_NO_FATAL_FAILURE(teleportTo("H0001"));
+                ASSERT_NO_FATAL_FAILURE(teleportTo("H0002"));
+            }
+            if (away != Away::Teleport) {
+                // A blow fells him beside a boar that grazes by the bonfire, and he rises at the bonfire within its
+                // reach.
+                const Vec3 by = gladesBonfire + Vec3(1.5f, 0, -1.5f);
+                const Ref<Monster_Base> grazer =
+                    Standing("Monster/Kinds/YoungBoar", Service<Navigation>().NearestWalkable(by).value_or(by), 0);
+                near.push_back(grazer);
+                newcomer.WalkTo(grazer->Position(), 1.5f);
+                Wait(1);
+                OnServer(ada)->PlayerCombat()->TakeDamage(1e7f);
+                ASSERT_TRUE(OnServer(ada)->PlayerCombat()->IsDie.Get());
+                ASSERT_TRUE(WaitUntil([&] { return !OnServer(ada)->PlayerCombat()->IsDie; }, 15));
+                Wait(1);
+                EXPECT_LT(Distance(ada.Position(), gladesBonfire), 4);
+                closeLessons();
+            }
+
+            const Ref<Monster_Base> prey = ada.Run([&] {
+                const auto copies = living(near);
+                return copies.empty() ? Ref<Monster_Base>()
+                                      : std::ranges::min(copies, {}, [&](const Ref<Monster_Base>& copy) {
+                                            return Distance(copy->Position(), ada.Position());
+                                        });
+            });
+            ASSERT_TRUE(prey);
+            newcomer.WalkTo(ada.Run([&] { return prey->Position(); }), 2.5f);
+
+            // How long each living boar has stood well within his reach, by name: it is asked after once its copy has
+            // settled there for some frames.
+            std::map<std::string, float> within;
+            float deepest = 1;
+            int frame = 0;
+            bool clicked = false;
+            const auto play = [&](float seconds) {
+                const double end = ada.Run([] { return Time().now; }) + seconds - 1e-4;
+                for (; ada.Run([] { return Time().now; }) < end; ++frame) {
+                    if (frame % 10 == 0 && ada.CanTap("#popupTutorialCloseButton"))
+                        ada.Tap("#popupTutorialCloseButton");
+                    Step();
+                    ada.Run([&] {
+                        const PlayerCombatManagers& combat = *ada.Player()->PlayerCombat();
+                        const SphereCollider& reach =
+                            *PlayerCombatStateController::Instance()->GetComponent<SphereCollider>();
+                        std::vector<geometry::Solid> player;
+                        ada.Player()->CharacterController->AddSolids(player);
+                        for (const auto& [id, monster] : combat.enemyNearby)
+                            if (!monster)
+                                note(fmt::format("{}: {} is among the foes near, gone", trace, id));
+                        const std::vector<Ref<Monster_Base>> copies = living(near);
+                        for (const Ref<Monster_Base>& copy : copies) {
+                            const std::string& name = copy->GetObject().Name();
+                            const Ref<CapsuleCollider> body = copy->GetComponent<CapsuleCollider>();
+                            std::vector<geometry::Solid> own;
+                            body->AddSolids(own);
+                            if (const auto contact = geometry::FindContact(player.front(), own.front(), 1))
+                                deepest = std::min(deepest, float(contact->distance));
+                            const Vec3 middle = body->Bounds().center;
+                            float& held = within[name];
+                            const float off = Distance(middle, reach.GetObject().TransformPoint(reach.Center()));
+                            held = off < reach.Radius() - 1 ? held + Time().delta : 0;
+                            if (held < 0.3f)
+                                continue;
+                            const Ref<Monster_Base>* listed = combat.enemyNearby.Find(MonsterIdOf(name));
+                            if (!listed || *listed != copy)
+                                note(fmt::format("{}: {} stands well within his reach, not among the foes near", trace,
+                                                 name));
+                            if (!clicked && ada.Player()->TavrinStateMachine->combatState != CombatState::PREPARE)
+                                note(fmt::format("{}: his weapon stays sheathed with {} well within his reach", trace,
+                                                 name));
+                            const auto found = Physics::OverlapSphere(middle, 0.05f, LayerMask::Of(body->Layer()));
+                            if (std::ranges::find(found, Ref<Collider>(body)) == found.end())
+                                note(fmt::format("{}: the world holds {}'s body elsewhere", trace, name));
+                        }
+                    });
+                }
+            };
+            play(1);
+            for (int click = 0; click < 4; ++click) {
+                const auto [aimed, off] = ada.Run([&] {
+                    std::pair<Ref<Monster_Base>, float> best{nullptr, 1e9f};
+                    for (const Ref<Monster_Base>& copy : living(near))
+                        if (const float d = Distance(Flattened(copy->Position()), Flattened(ada.Position()));
+                            d < best.second)
+                            best = {copy, d};
+                    return best;
+                });
+                clicked = true;
+                ada.Run([&] { Service<Input>().SetButton(*FindControl("<Mouse>/leftButton"), true); });
+                play(0.06f);
+                ada.Run([&] { Service<Input>().SetButton(*FindControl("<Mouse>/leftButton"), false); });
+                play(0.3f);
+                if (click == 0 && off < 6) {
+                    const float angle = ada.Run([&, aimed = aimed] {
+                        const Object& figure = ada.Player()->GetObject();
+                        return aimed ? Angle(Flattened(figure.Forward()),
+                                             Flattened(aimed->Position() - figure.Position()))
+                                     : 0.0f;
+                    });
+                    if (angle > 30)
+                        note(fmt::format("{}: the first click faced {:.0f} degrees off the nearest, {:.1f} m off",
+                                         trace, angle, off));
+                }
+                play(0.6f);
+            }
+            if (deepest < -0.02f)
+                note(fmt::format("{}: a boar's body {:.2f} m into his", trace, -deepest));
+            ada.Picture(fmt::format("creatures-glade-back-{}-{}", rate, int(away)));
+            if (near.size() > boars.size())
+                near.back()->GetObject().Destroy();
             for (const Ref<Monster_Base>& boar : boars)
                 if (boar->HPHolder()->Health() > 0)
                     boar->HPHolder()->SetHealth(boar->HPHolder()->MaxHealth());
