@@ -1256,6 +1256,13 @@ struct CanvasSpacing::Rule {
         const std::optional<Vec2> across = DrawnAcross(camera, spacing, crown - 2 * canvas.half.y / perUnit);
         if (!across)
             return false;
+        // A plate over one whose head as drawn is not given, as a training dummy, whose arms and target stand out
+        // beside its head, keeps its end touching the head's column: past them, or past a panel over the head, it
+        // stands over what is beside its wearer and reads as nobody's. A townsperson's shoulders are their own.
+        const std::optional<Vec2> head = HeadAcross(camera, spacing);
+        if (!head)
+            return false;
+        const bool touchesTheHead = spacing.crown <= 0;
         const float gap = BesideGap * 2 * edge.x / pixels.x, first = top->x > 0 ? -1.0f : 1.0f;
         const bool inSight = FigureShowsBesideTheCovers(camera, spacing, covers, edge, pixels);
         for (const float side : {first, -first}) {
@@ -1266,8 +1273,10 @@ struct CanvasSpacing::Rule {
             if (inSight)
                 there.x = ClearOfTheCoversAside(canvas, there, side, covers, edge, pixels);
             const float off = side > 0 ? there.x - canvas.half.x - across->y : across->x - (there.x + canvas.half.x);
+            const float offTheHead =
+                side > 0 ? there.x - canvas.half.x - head->y : head->x - (there.x + canvas.half.x);
             // Whole on the screen, with what rides on it.
-            if (off > 2 * canvas.half.y + 1e-5f || std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
+            if (off > 2 * canvas.half.y + 1e-5f || (touchesTheHead && offTheHead > gap + 1e-5f) || std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
                 there.y + canvas.half.y + canvas.Above().y > edge.y ||
                 canvas.UnderACover(covers, there, edge, pixels) || AcrossSomeoneElse(canvas, there) ||
                 std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))

@@ -1692,7 +1692,7 @@ TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQues
 }
 
 // Where a newcomer met them by the pinned quest's box: a name is drawn where it reads as its wearer's, over the head
-// with the head well under it or level beside it near enough to be theirs, never on the box nor across someone else
+// with the head well under it or level beside it near enough to be theirs (a plate touching the head), never on the box nor across someone else
 // beside its wearer, and a plate is never risen level beside a farther one's; and whoever's head stands clear of the
 // box is named.
 TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown) {
@@ -1725,8 +1725,9 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
         {"a boar by the box's corner before another",
          {{nearBoar.Get(), LowerCorner, {-10, 8}, 7}, {farBoar.Get(), LowerCorner, {90, -6}, 11}},
          false},
-        {"the dummy just right of the box's side", {{dummy.Get(), Side, {10, 0}, 9}}, true},
-        {"the dummy at the box's lower corner", {{dummy.Get(), LowerCorner, {8, -8}, 9}}, true},
+        // Over the box's edge, and its arms and target beside its head: no place touches the head.
+        {"the dummy just right of the box's side", {{dummy.Get(), Side, {10, 0}, 9}}, false},
+        {"the dummy at the box's lower corner", {{dummy.Get(), LowerCorner, {8, -8}, 9}}, false},
         // A beast's plate stays over it or goes.
         {"a young boar just right of the box's side", {{young.Get(), Side, {10, -20}, 7}}, false},
         {"a young boar at the box's lower corner", {{young.Get(), LowerCorner, {6, -6}, 7}}, false},
@@ -1768,25 +1769,28 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
                     };
                     if (meets(nameLow, nameHigh, low, high))
                         faults.push_back(drawn + " lies on the box");
-                    const CanvasSpacing& spacing = *name.GetComponent<CanvasSpacing>();
                     const Vec3 top = TopOf(wearer);
                     const Vec2 headTop(camera->WorldToScreen(top)), chin(camera->WorldToScreen(top - Axis::Up * 0.25f));
                     const float halfHead =
                         camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f).x - headTop.x;
-                    const float body =
-                        camera->WorldToScreen(top + camera->GetObject().Right() * spacing.bodyRadius).x - headTop.x;
                     const float width = nameHigh.x - nameLow.x, height = nameHigh.y - nameLow.y;
                     const float across = (nameLow.x + nameHigh.x) / 2;
-                    // Over the head, the head well under it rather than under its last letters; or level beside the
-                    // head, its end no farther off the body than its own height.
+                    // Over the head, the head well under it rather than under its last letters.
                     const bool over = std::abs(across - headTop.x) <= width / 4 + halfHead && nameLow.y >= chin.y &&
                                       nameLow.y <= headTop.y + 2 * height;
                     // Over a head that the box hides, on the box's edge, it reads as a line of the box.
                     if (over && meets(headTop, headTop, low, high))
                         faults.push_back(drawn + " stands on the box's edge over a head behind it");
+                    // Level beside the head: a townsperson's name its end no farther off the body than its own
+                    // height, a plate its end touching the head's column, as past the arms and target of a dummy it
+                    // stands over what is beside it.
+                    const CanvasSpacing& spacing = *name.GetComponent<CanvasSpacing>();
+                    const float body =
+                        camera->WorldToScreen(top + camera->GetObject().Right() * spacing.bodyRadius).x - headTop.x;
                     const float gap = std::max(nameLow.x - headTop.x, headTop.x - nameHigh.x);
+                    const float besideUpTo = spacing.crown > 0 ? body + height : halfHead + 4;
                     const bool beside =
-                        nameHigh.y > chin.y && nameLow.y < headTop.y && gap >= 0 && gap <= body + height;
+                        nameHigh.y > chin.y && nameLow.y < headTop.y && gap >= 0 && gap <= besideUpTo;
                     if (!over && !beside)
                         faults.push_back(fmt::format("{} stands {} px off the head at {}, {}", drawn,
                                                      std::abs(across - headTop.x), headTop.x, headTop.y));
