@@ -169,9 +169,11 @@ struct CanvasSpacing::Rule {
             canvas->center = glm::clamp(canvas->center, -room, room);
             // Kept in from a side by more than a quarter of its width, one that names a body stands over what is
             // beside it, as a plate over the tree by a dummy half beyond the edge, and reads as nobody's: it goes, as
-            // one whose place is off the screen.
+            // one whose place is off the screen; unless its wearer's head stays wholly under it, as someone's whose
+            // name rests past the edge while they stand in the picture.
             if (canvas->spacing->bodyMiddle > 0 &&
-                std::abs(canvas->center.x - resting.x) > canvas->half.x / 2 + 1e-5f) {
+                std::abs(canvas->center.x - resting.x) > canvas->half.x / 2 + 1e-5f &&
+                !HeadUnder(*camera, *canvas, canvas->center)) {
                 canvas->center = resting;
                 canvas->spacing->outOfSight = true;
                 continue;
@@ -441,12 +443,14 @@ struct CanvasSpacing::Rule {
     }
 
     /// Whether `canvas`, with its middle at `at`, lies over `nearer` on the screen, or comes within the gap that tells
-    /// two names apart, half the height of the smaller, above it, or beside it unless `across` gives a gap of its own.
+    /// two names apart, half the height of the smaller, above it, or beside it within the height of the smaller, as
+    /// two names end to end closer than that read as one of several words, unless `across` gives a gap of its own.
     static bool Crowds(const Seen& canvas, Vec2 at, const Seen& nearer, std::optional<float> across = std::nullopt) {
         if (nearer.spacing->OutOfSight())
             return false;
         // A hair under the gap kept, so that one set at the gap is clear of it whatever the rounding.
-        const float gap = std::min(canvas.half.y, nearer.half.y) * 0.999f, beside = across ? *across * 0.999f : gap;
+        const float gap = std::min(canvas.half.y, nearer.half.y) * 0.999f,
+                    beside = across ? *across * 0.999f : gap;
         return std::abs(at.x - nearer.center.x) < canvas.HalfWidth() + nearer.HalfWidth() + beside &&
                at.y - canvas.half.y < nearer.Top() + gap && at.y + canvas.half.y + canvas.over.y > nearer.Bottom();
     }
@@ -1229,6 +1233,13 @@ struct CanvasSpacing::Rule {
         if (!left || !right)
             return std::nullopt;
         return Vec2(std::min(left->x, right->x), std::max(left->x, right->x));
+    }
+
+    /// Whether the column of the head that `canvas` names, as wide as the head, stands wholly under it with its middle
+    /// at `at`.
+    static bool HeadUnder(const Camera& camera, const Seen& canvas, Vec2 at) {
+        const std::optional<Vec2> head = HeadAcross(camera, *canvas.spacing);
+        return head && head->x >= at.x - canvas.half.x && head->y <= at.x + canvas.half.x;
     }
 
     /// Sets a canvas over someone close by, whom a panel leaves no place over nor stepped down to over the head,

@@ -2033,6 +2033,60 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+// Gorm by a side of the screen, his head in sight: his name is drawn whole on the screen, clear of its edge, with his
+// head under it or level beside it touching the head; or, where no such place is clear, not at all.
+TEST_F(DisplayPartsTest, ANameOverSomeoneAtASideOfTheScreenIsWholeOverTheirHeadOrNotShown) {
+    const Ref<Camera> camera = LookAhead();
+    WriteTheTownsfolkByTheBox();
+    const Ref<Object> gorm = Instantiate("Smith");
+    Instantiate("Hud/Display");
+    const Vec2 screen(Service<Screen>().Size());
+    // How far his head is in from the side, and whether a place over it or beside it is sure to be clear.
+    const struct {
+        float in;
+        float metres;
+        bool named;
+    } rows[] = {
+        {-10, 8, false}, {12, 6, false}, {40, 6, true}, {40, 10, true}, {90, 6, true}, {90, 10, true},
+        {150, 8, true},
+    };
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        for (const float side : {1.0f, -1.0f})
+            for (const auto& row : rows) {
+                const std::string where = fmt::format("{} frames a second, his head {} px in from the {} side at {} m",
+                                                      rate, row.in, side > 0 ? "right" : "left", row.metres);
+                const float x = side > 0 ? screen.x - row.in : row.in;
+                StandWithTheTopAt(*camera, *gorm, Vec2(x, 420), row.metres);
+                RunFrames(3, 1 / rate);
+                for (int frame = 0; frame < 2; ++frame, RunFrames(1, 1 / rate)) {
+                    Object& name = PlateOf(*gorm);
+                    const std::string who = fmt::format("{}: his name in frame {}", where, frame);
+                    if (!Shown(name)) {
+                        if (row.named)
+                            faults.push_back(who + " is not shown");
+                        continue;
+                    }
+                    const auto [low, high] = AreaDrawn(*camera, name);
+                    const std::string drawn = fmt::format("{} from {}, {} to {}, {}", who, low.x, low.y, high.x, high.y);
+                    if (std::min({low.x, low.y, screen.x - high.x, screen.y - high.y}) < 6)
+                        faults.push_back(drawn + " is cut by the edge or touches it");
+                    const Vec3 top = TopOf(*gorm);
+                    const Vec2 headTop(camera->WorldToScreen(top)), chin(camera->WorldToScreen(top - Axis::Up * 0.25f));
+                    const float halfHead =
+                        camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f).x - headTop.x;
+                    const float height = high.y - low.y;
+                    const bool over = headTop.x - halfHead >= low.x && headTop.x + halfHead <= high.x &&
+                                      low.y >= chin.y && low.y <= headTop.y + 2 * height;
+                    const float gap = std::max(low.x - headTop.x, headTop.x - high.x);
+                    const bool beside = high.y > chin.y && low.y < headTop.y && gap >= 0 && gap <= halfHead + 4;
+                    if (!over && !beside)
+                        faults.push_back(fmt::format("{} stands off the head at {}, {}", drawn, headTop.x, headTop.y));
+                }
+            }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
     LookAhead();
     const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
