@@ -169,11 +169,11 @@ struct CanvasSpacing::Rule {
             canvas->center = glm::clamp(canvas->center, -room, room);
             // Kept in from a side by more than a quarter of its width, one that names a body stands over what is
             // beside it, as a plate over the tree by a dummy half beyond the edge, and reads as nobody's: it goes, as
-            // one whose place is off the screen; unless its wearer's head stays wholly under it, as someone's whose
-            // name rests past the edge while they stand in the picture.
+            // one whose place is off the screen; unless it names a head as drawn (`crown`) that stays wholly under
+            // it, as a townsperson's whose name rests past the edge while they stand in the picture.
             if (canvas->spacing->bodyMiddle > 0 &&
                 std::abs(canvas->center.x - resting.x) > canvas->half.x / 2 + 1e-5f &&
-                !HeadUnder(*camera, *canvas, canvas->center)) {
+                !(canvas->spacing->crown > 0 && HeadUnder(*camera, *canvas, canvas->center))) {
                 canvas->center = resting;
                 canvas->spacing->outOfSight = true;
                 continue;
