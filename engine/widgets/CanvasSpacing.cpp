@@ -443,27 +443,25 @@ struct CanvasSpacing::Rule {
     }
 
     /// Whether `canvas`, with its middle at `at`, lies over `nearer` on the screen, or comes within the gap that tells
-    /// two names apart, half the height of the smaller, above it, or beside it within the height of the smaller, as
-    /// two names end to end closer than that read as one of several words, unless `across` gives a gap of its own.
+    /// two names apart, half the height of the smaller, above it, or beside it unless `across` gives a gap of its own.
     static bool Crowds(const Seen& canvas, Vec2 at, const Seen& nearer, std::optional<float> across = std::nullopt) {
         if (nearer.spacing->OutOfSight())
             return false;
         // A hair under the gap kept, so that one set at the gap is clear of it whatever the rounding.
-        const float gap = std::min(canvas.half.y, nearer.half.y) * 0.999f,
-                    beside = across ? *across * 0.999f : gap;
+        const float gap = std::min(canvas.half.y, nearer.half.y) * 0.999f, beside = across ? *across * 0.999f : gap;
         return std::abs(at.x - nearer.center.x) < canvas.HalfWidth() + nearer.HalfWidth() + beside &&
                at.y - canvas.half.y < nearer.Top() + gap && at.y + canvas.half.y + canvas.over.y > nearer.Bottom();
     }
 
     /// The nearest place across from `at` where `canvas` stands beside the nearer ones that it would lie over, clear of
-    /// each by the gap that tells two names apart, with the place where it rests still under it and on the screen; none
+    /// each by the height of the smaller, as two names end to end closer than that read as one of several words, with the place where it rests still under it and on the screen; none
     /// where there is no such place.
     static std::optional<float> BesideTheNearer(const Seen& canvas, Vec2 at, std::span<const Seen> nearer, Vec2 room) {
         std::optional<float> best;
         for (const Seen& other : nearer) {
             if (!Crowds(canvas, at, other))
                 continue;
-            const float apart = canvas.HalfWidth() + other.HalfWidth() + std::min(canvas.half.y, other.half.y);
+            const float apart = canvas.HalfWidth() + other.HalfWidth() + 2 * std::min(canvas.half.y, other.half.y);
             for (const float x : {other.center.x - apart, other.center.x + apart}) {
                 if (std::abs(x - at.x) > canvas.half.x || std::abs(x) > room.x ||
                     (best && std::abs(x - at.x) >= std::abs(*best - at.x)))
@@ -495,7 +493,7 @@ struct CanvasSpacing::Rule {
 
     /// Steps a canvas that names a body, resting over the head of someone beyond who is of what hides the other's
     /// kind (a townsperson a little farther beside another) and whose name would meet it, aside off that head, the way
-    /// away from it, until its end stands past the head by the gap that tells two names apart and a little more: the
+    /// away from it, until its end stands past the head by the height of the smaller name and a little more: the
     /// other's name then finds a place level beside it with its own wearer's head under its end, where lifted over it
     /// it would read as its second line and go. No further than half its own width, as beside a nearer one, so that
     /// its own wearer's head stays under it, and only onto a place clear of the nearer ones, the panels and the edges;
@@ -514,7 +512,7 @@ struct CanvasSpacing::Rule {
             const std::optional<Vec2> head = BodyOnThePlane(camera, *other.spacing, other.spacing->Crown());
             if (!head || std::abs(head->x - start) >= canvas.half.x)
                 continue;
-            const float past = std::min(canvas.half.y, other.half.y) + other.half.x / 4;
+            const float past = 2 * std::min(canvas.half.y, other.half.y) + other.half.x / 4;
             const float needed =
                 head->x < start ? head->x + past - (start - canvas.half.x) : head->x - past - (start + canvas.half.x);
             // Heads beyond on both sides leave it nowhere to step.
@@ -528,6 +526,24 @@ struct CanvasSpacing::Rule {
             canvas.UnderACover(covers, there, edge, pixels) ||
             std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
             return 0;
+        // Only where each name beyond that it steps for then finds its place beside it: else that one goes all the
+        // same, and this one would stand off its own wearer's head for nothing.
+        Seen stepped = canvas;
+        stepped.center = there;
+        for (auto other = farther.begin(); other != farther.end(); ++other) {
+            if (other->away || other->spacing->OutOfSight() || other->spacing->bodyMiddle <= 0 ||
+                !HidesItsKind(*other, canvas) || !Crowds(*other, other->center, stepped))
+                continue;
+            std::vector<Seen> before(nearer.begin(), nearer.end());
+            before.push_back(stepped);
+            before.insert(before.end(), farther.begin(), other);
+            const Vec2 itsRoom = glm::max(room + Vec2(canvas.HalfWidth(), canvas.half.y) -
+                                              Vec2(other->HalfWidth(), other->half.y),
+                                          Vec2(0));
+            const std::optional<float> aside = BesideTheNearer(*other, other->center, before, itsRoom);
+            if (!aside || other->UnderACover(covers, Vec2(*aside, other->center.y), edge, pixels))
+                return 0;
+        }
         canvas.center = there;
         return step;
     }

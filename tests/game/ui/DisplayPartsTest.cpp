@@ -1963,8 +1963,8 @@ TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsIts
 }
 
 // Two townsfolk who stand side by side, as Tilda beside Bram by his fire, seen from the road and from the square's
-// side, near and farther off: both are named, each over their own head or level beside it, and no name stands over
-// both heads, where it reads as either's.
+// side, near and farther off: both are named, each over their own head or level beside it and a readable gap apart,
+// and no name stands over both heads, where it reads as either's; where hers has no room, his stays over his head.
 TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
     const Ref<Camera> camera = LookAhead();
     WriteContent("Cook.yaml",
@@ -1972,7 +1972,8 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
     WriteContent("Tilda.yaml",
                  "template: Town/Talker\nwith: {caption: Tilda, look: Maiden, over: 2.15, crown: 1.87}\n");
     const Ref<Object> bram = Instantiate("Cook"), tilda = Instantiate("Tilda");
-    Instantiate("Hud/Display");
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    PinnedQuestBox(*hud, "The Shining Stones", "Talk with Wren");
     // Where Tilda stands off Bram, a little farther, as the two are seen 9 m off: her head so many pixels off his.
     const auto besideHim = [&](Vec2 fromHisHead, float farther) {
         const Vec2 at(640, 460);
@@ -1983,10 +1984,17 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
         Vec2 hisHead;
         Vec3 hersOff;
         std::vector<float> metres;
+        // Whether there is room for both names.
+        bool both = true;
     } rows[] = {
         {"Tilda left of Bram, from the road", {715, 502}, besideHim({-77, -8}, 0.5f), {6, 9, 12}},
         {"Tilda left of Bram, from the square's side", {902, 482}, besideHim({-67, -10}, 0.8f), {6, 9, 12}},
         {"Tilda just left of Bram, nearly behind him", {700, 480}, besideHim({-45, -6}, 0.6f), {6, 9}},
+        // The screen's edge leaves her name no room beside his: his stays over his head.
+        {"Tilda just right of Bram by the screen's right edge", {1185, 420}, besideHim({45, -6}, 0.6f), {9}, false},
+        {"Tilda left of Bram by the pinned quest's box", {450, 480}, besideHim({-77, -8}, 0.5f), {9}, false},
+        {"Tilda left of Bram a little off the pinned quest's box", {470, 480}, besideHim({-77, -8}, 0.5f), {9}, false},
+        {"Tilda left of Bram farther off the pinned quest's box", {500, 480}, besideHim({-77, -8}, 0.5f), {9}, false},
     };
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f})
@@ -2001,7 +2009,8 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
                         Object& name = PlateOf(*wearer);
                         const std::string who = fmt::format("{}: {}'s name in frame {}", where, wearer->Name(), frame);
                         if (!Shown(name)) {
-                            faults.push_back(who + " is not shown");
+                            if (row.both || wearer == bram.Get())
+                                faults.push_back(who + " is not shown");
                             continue;
                         }
                         const auto [nameLow, nameHigh] = AreaDrawn(*camera, name);
@@ -2021,13 +2030,27 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
                         if (!over && !beside)
                             faults.push_back(
                                 fmt::format("{} stands off the head at {}, {}", drawn, headTop.x, headTop.y));
-                        // Over the other's head too, it reads as either's.
+                        // Over the other's head too, where theirs shows, it reads as either's.
                         Object& other = wearer == bram.Get() ? *tilda : *bram;
                         const Vec2 theirs(camera->WorldToScreen(TopOf(other)));
-                        if (theirs.x > nameLow.x && theirs.x < nameHigh.x && nameLow.y >= theirs.y - height &&
+                        if (Shown(PlateOf(other)) && theirs.x > nameLow.x && theirs.x < nameHigh.x && nameLow.y >= theirs.y - height &&
                             nameLow.y <= theirs.y + 2 * height)
                             faults.push_back(fmt::format("{} stands over {}'s head at {}, {}", drawn, other.Name(),
                                                          theirs.x, theirs.y));
+                        // Level with the other's, a gap as wide as a name is tall, so that the two do not read as
+                        // one name of several words.
+                        if (Shown(PlateOf(other))) {
+                            const auto [otherLow, otherHigh] = AreaDrawn(*camera, PlateOf(other));
+                            const float apart = std::max(otherLow.x - nameHigh.x, nameLow.x - otherHigh.x);
+                            if (otherLow.y < nameHigh.y && otherHigh.y > nameLow.y &&
+                                apart < std::min(height, otherHigh.y - otherLow.y) - 0.5f)
+                                faults.push_back(fmt::format("{} is {} px off {}'s", drawn, apart, other.Name()));
+                        } else if (wearer == bram.Get() &&
+                                   std::abs((nameLow.x + nameHigh.x) / 2 - headTop.x) > halfHead + 4) {
+                            // Stepped off her head, it leaves his own under its end, for nothing.
+                            faults.push_back(fmt::format("{} stands off his head at {}, though hers goes", drawn,
+                                                         headTop.x));
+                        }
                     }
             }
     EXPECT_THAT(faults, testing::IsEmpty());
