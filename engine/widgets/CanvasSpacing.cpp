@@ -454,8 +454,8 @@ struct CanvasSpacing::Rule {
     }
 
     /// The nearest place across from `at` where `canvas` stands beside the nearer ones that it would lie over, clear of
-    /// each by the height of the smaller, as two names end to end closer than that read as one of several words, with the place where it rests still under it and on the screen; none
-    /// where there is no such place.
+    /// each by the height of the smaller, as two names end to end closer than that read as one of several words, with
+    /// the place where it rests still under it and on the screen; none where there is no such place.
     static std::optional<float> BesideTheNearer(const Seen& canvas, Vec2 at, std::span<const Seen> nearer, Vec2 room) {
         std::optional<float> best;
         for (const Seen& other : nearer) {
@@ -537,9 +537,8 @@ struct CanvasSpacing::Rule {
             std::vector<Seen> before(nearer.begin(), nearer.end());
             before.push_back(stepped);
             before.insert(before.end(), farther.begin(), other);
-            const Vec2 itsRoom = glm::max(room + Vec2(canvas.HalfWidth(), canvas.half.y) -
-                                              Vec2(other->HalfWidth(), other->half.y),
-                                          Vec2(0));
+            const Vec2 itsRoom = glm::max(
+                room + Vec2(canvas.HalfWidth(), canvas.half.y) - Vec2(other->HalfWidth(), other->half.y), Vec2(0));
             const std::optional<float> aside = BesideTheNearer(*other, other->center, before, itsRoom);
             if (!aside || other->UnderACover(covers, Vec2(*aside, other->center.y), edge, pixels))
                 return 0;
@@ -1300,10 +1299,10 @@ struct CanvasSpacing::Rule {
             if (inSight)
                 there.x = ClearOfTheCoversAside(canvas, there, side, covers, edge, pixels);
             const float off = side > 0 ? there.x - canvas.half.x - across->y : across->x - (there.x + canvas.half.x);
-            const float offTheHead =
-                side > 0 ? there.x - canvas.half.x - head->y : head->x - (there.x + canvas.half.x);
+            const float offTheHead = side > 0 ? there.x - canvas.half.x - head->y : head->x - (there.x + canvas.half.x);
             // Whole on the screen, with what rides on it.
-            if (off > 2 * canvas.half.y + 1e-5f || (touchesTheHead && offTheHead > gap + 1e-5f) || std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
+            if (off > 2 * canvas.half.y + 1e-5f || (touchesTheHead && offTheHead > gap + 1e-5f) ||
+                std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
                 there.y + canvas.half.y + canvas.Above().y > edge.y ||
                 canvas.UnderACover(covers, there, edge, pixels) || AcrossSomeoneElse(canvas, there) ||
                 std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))

@@ -1692,9 +1692,9 @@ TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQues
 }
 
 // Where a newcomer met them by the pinned quest's box: a name is drawn where it reads as its wearer's, over the head
-// with the head well under it or level beside it near enough to be theirs (a plate touching the head), never on the box nor across someone else
-// beside its wearer, and a plate is never risen level beside a farther one's; and whoever's head stands clear of the
-// box is named.
+// with the head well under it or level beside it near enough to be theirs (a plate touching the head), never on the box
+// nor across someone else beside its wearer, and a plate is never risen level beside a farther one's; and whoever's
+// head stands clear of the box is named.
 TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown) {
     const Ref<Camera> camera = LookAhead();
     WriteTheTownsfolkByTheBox();
@@ -1789,8 +1789,7 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
                         camera->WorldToScreen(top + camera->GetObject().Right() * spacing.bodyRadius).x - headTop.x;
                     const float gap = std::max(nameLow.x - headTop.x, headTop.x - nameHigh.x);
                     const float besideUpTo = spacing.crown > 0 ? body + height : halfHead + 4;
-                    const bool beside =
-                        nameHigh.y > chin.y && nameLow.y < headTop.y && gap >= 0 && gap <= besideUpTo;
+                    const bool beside = nameHigh.y > chin.y && nameLow.y < headTop.y && gap >= 0 && gap <= besideUpTo;
                     if (!over && !beside)
                         faults.push_back(fmt::format("{} stands {} px off the head at {}, {}", drawn,
                                                      std::abs(across - headTop.x), headTop.x, headTop.y));
@@ -2033,8 +2032,8 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
                         // Over the other's head too, where theirs shows, it reads as either's.
                         Object& other = wearer == bram.Get() ? *tilda : *bram;
                         const Vec2 theirs(camera->WorldToScreen(TopOf(other)));
-                        if (Shown(PlateOf(other)) && theirs.x > nameLow.x && theirs.x < nameHigh.x && nameLow.y >= theirs.y - height &&
-                            nameLow.y <= theirs.y + 2 * height)
+                        if (Shown(PlateOf(other)) && theirs.x > nameLow.x && theirs.x < nameHigh.x &&
+                            nameLow.y >= theirs.y - height && nameLow.y <= theirs.y + 2 * height)
                             faults.push_back(fmt::format("{} stands over {}'s head at {}, {}", drawn, other.Name(),
                                                          theirs.x, theirs.y));
                         // Level with the other's, a gap as wide as a name is tall, so that the two do not read as
@@ -2048,8 +2047,8 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
                         } else if (wearer == bram.Get() &&
                                    std::abs((nameLow.x + nameHigh.x) / 2 - headTop.x) > halfHead + 4) {
                             // Stepped off her head, it leaves his own under its end, for nothing.
-                            faults.push_back(fmt::format("{} stands off his head at {}, though hers goes", drawn,
-                                                         headTop.x));
+                            faults.push_back(
+                                fmt::format("{} stands off his head at {}, though hers goes", drawn, headTop.x));
                         }
                     }
             }
@@ -2070,8 +2069,7 @@ TEST_F(DisplayPartsTest, ANameOverSomeoneAtASideOfTheScreenIsWholeOverTheirHeadO
         float metres;
         bool named;
     } rows[] = {
-        {-10, 8, false}, {12, 6, false}, {40, 6, true}, {40, 10, true}, {90, 6, true}, {90, 10, true},
-        {150, 8, true},
+        {-10, 8, false}, {12, 6, false}, {40, 6, true}, {40, 10, true}, {90, 6, true}, {90, 10, true}, {150, 8, true},
     };
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f})
@@ -2091,7 +2089,8 @@ TEST_F(DisplayPartsTest, ANameOverSomeoneAtASideOfTheScreenIsWholeOverTheirHeadO
                         continue;
                     }
                     const auto [low, high] = AreaDrawn(*camera, name);
-                    const std::string drawn = fmt::format("{} from {}, {} to {}, {}", who, low.x, low.y, high.x, high.y);
+                    const std::string drawn =
+                        fmt::format("{} from {}, {} to {}, {}", who, low.x, low.y, high.x, high.y);
                     if (std::min({low.x, low.y, screen.x - high.x, screen.y - high.y}) < 6)
                         faults.push_back(drawn + " is cut by the edge or touches it");
                     const Vec3 top = TopOf(*gorm);
