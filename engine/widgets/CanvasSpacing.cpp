@@ -454,14 +454,14 @@ struct CanvasSpacing::Rule {
     }
 
     /// The nearest place across from `at` where `canvas` stands beside the nearer ones that it would lie over, clear of
-    /// each by the height of the smaller, as two names end to end closer than that read as one of several words, with
-    /// the place where it rests still under it and on the screen; none where there is no such place.
+    /// each by the gap that tells two names apart, with the place where it rests still under it and on the screen; none
+    /// where there is no such place.
     static std::optional<float> BesideTheNearer(const Seen& canvas, Vec2 at, std::span<const Seen> nearer, Vec2 room) {
         std::optional<float> best;
         for (const Seen& other : nearer) {
             if (!Crowds(canvas, at, other))
                 continue;
-            const float apart = canvas.HalfWidth() + other.HalfWidth() + 2 * std::min(canvas.half.y, other.half.y);
+            const float apart = canvas.HalfWidth() + other.HalfWidth() + std::min(canvas.half.y, other.half.y);
             for (const float x : {other.center.x - apart, other.center.x + apart}) {
                 if (std::abs(x - at.x) > canvas.half.x || std::abs(x) > room.x ||
                     (best && std::abs(x - at.x) >= std::abs(*best - at.x)))
@@ -493,7 +493,7 @@ struct CanvasSpacing::Rule {
 
     /// Steps a canvas that names a body, resting over the head of someone beyond who is of what hides the other's
     /// kind (a townsperson a little farther beside another) and whose name would meet it, aside off that head, the way
-    /// away from it, until its end stands past the head by the height of the smaller name and a little more: the
+    /// away from it, until its end stands past the head by the gap that tells two names apart and a little more: the
     /// other's name then finds a place level beside it with its own wearer's head under its end, where lifted over it
     /// it would read as its second line and go. No further than half its own width, as beside a nearer one, so that
     /// its own wearer's head stays under it, and only onto a place clear of the nearer ones, the panels and the edges;
@@ -512,7 +512,7 @@ struct CanvasSpacing::Rule {
             const std::optional<Vec2> head = BodyOnThePlane(camera, *other.spacing, other.spacing->Crown());
             if (!head || std::abs(head->x - start) >= canvas.half.x)
                 continue;
-            const float past = 2 * std::min(canvas.half.y, other.half.y) + other.half.x / 4;
+            const float past = std::min(canvas.half.y, other.half.y) + other.half.x / 4;
             const float needed =
                 head->x < start ? head->x + past - (start - canvas.half.x) : head->x - past - (start + canvas.half.x);
             // Heads beyond on both sides leave it nowhere to step.

@@ -1962,7 +1962,7 @@ TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsIts
 }
 
 // Two townsfolk who stand side by side, as Tilda beside Bram by his fire, seen from the road and from the square's
-// side, near and farther off: both are named, each over their own head or level beside it and a readable gap apart,
+// side, near and farther off: both are named, each over their own head or level beside it and a gap apart,
 // and no name stands over both heads, where it reads as either's; where hers has no room, his stays over his head.
 TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
     const Ref<Camera> camera = LookAhead();
@@ -2036,13 +2036,13 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
                             nameLow.y >= theirs.y - height && nameLow.y <= theirs.y + 2 * height)
                             faults.push_back(fmt::format("{} stands over {}'s head at {}, {}", drawn, other.Name(),
                                                          theirs.x, theirs.y));
-                        // Level with the other's, a gap as wide as a name is tall, so that the two do not read as
-                        // one name of several words.
+                        // Level with the other's, a gap of half a name's height at the least, so that the two do not
+                        // read as one name of several words.
                         if (Shown(PlateOf(other))) {
                             const auto [otherLow, otherHigh] = AreaDrawn(*camera, PlateOf(other));
                             const float apart = std::max(otherLow.x - nameHigh.x, nameLow.x - otherHigh.x);
                             if (otherLow.y < nameHigh.y && otherHigh.y > nameLow.y &&
-                                apart < std::min(height, otherHigh.y - otherLow.y) - 0.5f)
+                                apart < std::min(height, otherHigh.y - otherLow.y) / 2 - 0.5f)
                                 faults.push_back(fmt::format("{} is {} px off {}'s", drawn, apart, other.Name()));
                         } else if (wearer == bram.Get() &&
                                    std::abs((nameLow.x + nameHigh.x) / 2 - headTop.x) > halfHead + 4) {
