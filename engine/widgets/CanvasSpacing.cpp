@@ -169,9 +169,11 @@ struct CanvasSpacing::Rule {
             canvas->center = glm::clamp(canvas->center, -room, room);
             // Kept in from a side by more than a quarter of its width, one that names a body stands over what is
             // beside it, as a plate over the tree by a dummy half beyond the edge, and reads as nobody's: it goes, as
-            // one whose place is off the screen.
+            // one whose place is off the screen; unless it names a head as drawn (`crown`) that stays wholly under
+            // it, as a townsperson's whose name rests past the edge while they stand in the picture.
             if (canvas->spacing->bodyMiddle > 0 &&
-                std::abs(canvas->center.x - resting.x) > canvas->half.x / 2 + 1e-5f) {
+                std::abs(canvas->center.x - resting.x) > canvas->half.x / 2 + 1e-5f &&
+                !(canvas->spacing->crown > 0 && HeadUnder(*camera, *canvas, canvas->center))) {
                 canvas->center = resting;
                 canvas->spacing->outOfSight = true;
                 continue;
@@ -524,6 +526,23 @@ struct CanvasSpacing::Rule {
             canvas.UnderACover(covers, there, edge, pixels) ||
             std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
             return 0;
+        // Only where each name beyond that it steps for then finds its place beside it: else that one goes all the
+        // same, and this one would stand off its own wearer's head for nothing.
+        Seen stepped = canvas;
+        stepped.center = there;
+        for (auto other = farther.begin(); other != farther.end(); ++other) {
+            if (other->away || other->spacing->OutOfSight() || other->spacing->bodyMiddle <= 0 ||
+                !HidesItsKind(*other, canvas) || !Crowds(*other, other->center, stepped))
+                continue;
+            std::vector<Seen> before(nearer.begin(), nearer.end());
+            before.push_back(stepped);
+            before.insert(before.end(), farther.begin(), other);
+            const Vec2 itsRoom = glm::max(
+                room + Vec2(canvas.HalfWidth(), canvas.half.y) - Vec2(other->HalfWidth(), other->half.y), Vec2(0));
+            const std::optional<float> aside = BesideTheNearer(*other, other->center, before, itsRoom);
+            if (!aside || other->UnderACover(covers, Vec2(*aside, other->center.y), edge, pixels))
+                return 0;
+        }
         canvas.center = there;
         return step;
     }
@@ -1231,6 +1250,13 @@ struct CanvasSpacing::Rule {
         return Vec2(std::min(left->x, right->x), std::max(left->x, right->x));
     }
 
+    /// Whether the column of the head that `canvas` names, as wide as the head, stands wholly under it with its middle
+    /// at `at`.
+    static bool HeadUnder(const Camera& camera, const Seen& canvas, Vec2 at) {
+        const std::optional<Vec2> head = HeadAcross(camera, *canvas.spacing);
+        return head && head->x >= at.x - canvas.half.x && head->y <= at.x + canvas.half.x;
+    }
+
     /// Sets a canvas over someone close by, whom a panel leaves no place over nor stepped down to over the head,
     /// level beside the head instead, its top with the top of the head, and its end a few pixels off what of its
     /// wearer is drawn across its rows, or just clear of a panel that hides that side of them, on the side nearer the
@@ -1256,6 +1282,13 @@ struct CanvasSpacing::Rule {
         const std::optional<Vec2> across = DrawnAcross(camera, spacing, crown - 2 * canvas.half.y / perUnit);
         if (!across)
             return false;
+        // A plate over one whose head as drawn is not given, as a training dummy, whose arms and target stand out
+        // beside its head, keeps its end touching the head's column: past them, or past a panel over the head, it
+        // stands over what is beside its wearer and reads as nobody's. A townsperson's shoulders are their own.
+        const std::optional<Vec2> head = HeadAcross(camera, spacing);
+        if (!head)
+            return false;
+        const bool touchesTheHead = spacing.crown <= 0;
         const float gap = BesideGap * 2 * edge.x / pixels.x, first = top->x > 0 ? -1.0f : 1.0f;
         const bool inSight = FigureShowsBesideTheCovers(camera, spacing, covers, edge, pixels);
         for (const float side : {first, -first}) {
@@ -1266,8 +1299,10 @@ struct CanvasSpacing::Rule {
             if (inSight)
                 there.x = ClearOfTheCoversAside(canvas, there, side, covers, edge, pixels);
             const float off = side > 0 ? there.x - canvas.half.x - across->y : across->x - (there.x + canvas.half.x);
+            const float offTheHead = side > 0 ? there.x - canvas.half.x - head->y : head->x - (there.x + canvas.half.x);
             // Whole on the screen, with what rides on it.
-            if (off > 2 * canvas.half.y + 1e-5f || std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
+            if (off > 2 * canvas.half.y + 1e-5f || (touchesTheHead && offTheHead > gap + 1e-5f) ||
+                std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
                 there.y + canvas.half.y + canvas.Above().y > edge.y ||
                 canvas.UnderACover(covers, there, edge, pixels) || AcrossSomeoneElse(canvas, there) ||
                 std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))

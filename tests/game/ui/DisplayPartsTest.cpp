@@ -1692,9 +1692,9 @@ TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQues
 }
 
 // Where a newcomer met them by the pinned quest's box: a name is drawn where it reads as its wearer's, over the head
-// with the head well under it or level beside it near enough to be theirs, never on the box nor across someone else
-// beside its wearer, and a plate is never risen level beside a farther one's; and whoever's head stands clear of the
-// box is named.
+// with the head well under it or level beside it near enough to be theirs (a plate touching the head), never on the box
+// nor across someone else beside its wearer, and a plate is never risen level beside a farther one's; and whoever's
+// head stands clear of the box is named.
 TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown) {
     const Ref<Camera> camera = LookAhead();
     WriteTheTownsfolkByTheBox();
@@ -1725,8 +1725,9 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
         {"a boar by the box's corner before another",
          {{nearBoar.Get(), LowerCorner, {-10, 8}, 7}, {farBoar.Get(), LowerCorner, {90, -6}, 11}},
          false},
-        {"the dummy just right of the box's side", {{dummy.Get(), Side, {10, 0}, 9}}, true},
-        {"the dummy at the box's lower corner", {{dummy.Get(), LowerCorner, {8, -8}, 9}}, true},
+        // Over the box's edge, and its arms and target beside its head: no place touches the head.
+        {"the dummy just right of the box's side", {{dummy.Get(), Side, {10, 0}, 9}}, false},
+        {"the dummy at the box's lower corner", {{dummy.Get(), LowerCorner, {8, -8}, 9}}, false},
         // A beast's plate stays over it or goes.
         {"a young boar just right of the box's side", {{young.Get(), Side, {10, -20}, 7}}, false},
         {"a young boar at the box's lower corner", {{young.Get(), LowerCorner, {6, -6}, 7}}, false},
@@ -1768,25 +1769,27 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
                     };
                     if (meets(nameLow, nameHigh, low, high))
                         faults.push_back(drawn + " lies on the box");
-                    const CanvasSpacing& spacing = *name.GetComponent<CanvasSpacing>();
                     const Vec3 top = TopOf(wearer);
                     const Vec2 headTop(camera->WorldToScreen(top)), chin(camera->WorldToScreen(top - Axis::Up * 0.25f));
                     const float halfHead =
                         camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f).x - headTop.x;
-                    const float body =
-                        camera->WorldToScreen(top + camera->GetObject().Right() * spacing.bodyRadius).x - headTop.x;
                     const float width = nameHigh.x - nameLow.x, height = nameHigh.y - nameLow.y;
                     const float across = (nameLow.x + nameHigh.x) / 2;
-                    // Over the head, the head well under it rather than under its last letters; or level beside the
-                    // head, its end no farther off the body than its own height.
+                    // Over the head, the head well under it rather than under its last letters.
                     const bool over = std::abs(across - headTop.x) <= width / 4 + halfHead && nameLow.y >= chin.y &&
                                       nameLow.y <= headTop.y + 2 * height;
                     // Over a head that the box hides, on the box's edge, it reads as a line of the box.
                     if (over && meets(headTop, headTop, low, high))
                         faults.push_back(drawn + " stands on the box's edge over a head behind it");
+                    // Level beside the head: a townsperson's name its end no farther off the body than its own
+                    // height, a plate its end touching the head's column, as past the arms and target of a dummy it
+                    // stands over what is beside it.
+                    const CanvasSpacing& spacing = *name.GetComponent<CanvasSpacing>();
+                    const float body =
+                        camera->WorldToScreen(top + camera->GetObject().Right() * spacing.bodyRadius).x - headTop.x;
                     const float gap = std::max(nameLow.x - headTop.x, headTop.x - nameHigh.x);
-                    const bool beside =
-                        nameHigh.y > chin.y && nameLow.y < headTop.y && gap >= 0 && gap <= body + height;
+                    const float besideUpTo = spacing.crown > 0 ? body + height : halfHead + 4;
+                    const bool beside = nameHigh.y > chin.y && nameLow.y < headTop.y && gap >= 0 && gap <= besideUpTo;
                     if (!over && !beside)
                         faults.push_back(fmt::format("{} stands {} px off the head at {}, {}", drawn,
                                                      std::abs(across - headTop.x), headTop.x, headTop.y));
@@ -1959,8 +1962,8 @@ TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsIts
 }
 
 // Two townsfolk who stand side by side, as Tilda beside Bram by his fire, seen from the road and from the square's
-// side, near and farther off: both are named, each over their own head or level beside it, and no name stands over
-// both heads, where it reads as either's.
+// side, near and farther off: both are named, each over their own head or level beside it and a gap apart,
+// and no name stands over both heads, where it reads as either's; where hers has no room, his stays over his head.
 TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
     const Ref<Camera> camera = LookAhead();
     WriteContent("Cook.yaml",
@@ -1968,7 +1971,8 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
     WriteContent("Tilda.yaml",
                  "template: Town/Talker\nwith: {caption: Tilda, look: Maiden, over: 2.15, crown: 1.87}\n");
     const Ref<Object> bram = Instantiate("Cook"), tilda = Instantiate("Tilda");
-    Instantiate("Hud/Display");
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    PinnedQuestBox(*hud, "The Shining Stones", "Talk with Wren");
     // Where Tilda stands off Bram, a little farther, as the two are seen 9 m off: her head so many pixels off his.
     const auto besideHim = [&](Vec2 fromHisHead, float farther) {
         const Vec2 at(640, 460);
@@ -1979,10 +1983,17 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
         Vec2 hisHead;
         Vec3 hersOff;
         std::vector<float> metres;
+        // Whether there is room for both names.
+        bool both = true;
     } rows[] = {
         {"Tilda left of Bram, from the road", {715, 502}, besideHim({-77, -8}, 0.5f), {6, 9, 12}},
         {"Tilda left of Bram, from the square's side", {902, 482}, besideHim({-67, -10}, 0.8f), {6, 9, 12}},
         {"Tilda just left of Bram, nearly behind him", {700, 480}, besideHim({-45, -6}, 0.6f), {6, 9}},
+        // The screen's edge leaves her name no room beside his: his stays over his head.
+        {"Tilda just right of Bram by the screen's right edge", {1185, 420}, besideHim({45, -6}, 0.6f), {9}, false},
+        {"Tilda left of Bram by the pinned quest's box", {450, 480}, besideHim({-77, -8}, 0.5f), {9}, false},
+        {"Tilda left of Bram a little off the pinned quest's box", {470, 480}, besideHim({-77, -8}, 0.5f), {9}, false},
+        {"Tilda left of Bram farther off the pinned quest's box", {500, 480}, besideHim({-77, -8}, 0.5f), {9}, false},
     };
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f})
@@ -1997,7 +2008,8 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
                         Object& name = PlateOf(*wearer);
                         const std::string who = fmt::format("{}: {}'s name in frame {}", where, wearer->Name(), frame);
                         if (!Shown(name)) {
-                            faults.push_back(who + " is not shown");
+                            if (row.both || wearer == bram.Get())
+                                faults.push_back(who + " is not shown");
                             continue;
                         }
                         const auto [nameLow, nameHigh] = AreaDrawn(*camera, name);
@@ -2017,14 +2029,82 @@ TEST_F(DisplayPartsTest, NamesOfTwoWhoStandSideBySideStayEachOverTheirOwnHead) {
                         if (!over && !beside)
                             faults.push_back(
                                 fmt::format("{} stands off the head at {}, {}", drawn, headTop.x, headTop.y));
-                        // Over the other's head too, it reads as either's.
+                        // Over the other's head too, where theirs shows, it reads as either's.
                         Object& other = wearer == bram.Get() ? *tilda : *bram;
                         const Vec2 theirs(camera->WorldToScreen(TopOf(other)));
-                        if (theirs.x > nameLow.x && theirs.x < nameHigh.x && nameLow.y >= theirs.y - height &&
-                            nameLow.y <= theirs.y + 2 * height)
+                        if (Shown(PlateOf(other)) && theirs.x > nameLow.x && theirs.x < nameHigh.x &&
+                            nameLow.y >= theirs.y - height && nameLow.y <= theirs.y + 2 * height)
                             faults.push_back(fmt::format("{} stands over {}'s head at {}, {}", drawn, other.Name(),
                                                          theirs.x, theirs.y));
+                        // Level with the other's, a gap of half a name's height at the least, so that the two do not
+                        // read as one name of several words.
+                        if (Shown(PlateOf(other))) {
+                            const auto [otherLow, otherHigh] = AreaDrawn(*camera, PlateOf(other));
+                            const float apart = std::max(otherLow.x - nameHigh.x, nameLow.x - otherHigh.x);
+                            if (otherLow.y < nameHigh.y && otherHigh.y > nameLow.y &&
+                                apart < std::min(height, otherHigh.y - otherLow.y) / 2 - 0.5f)
+                                faults.push_back(fmt::format("{} is {} px off {}'s", drawn, apart, other.Name()));
+                        } else if (wearer == bram.Get() &&
+                                   std::abs((nameLow.x + nameHigh.x) / 2 - headTop.x) > halfHead + 4) {
+                            // Stepped off her head, it leaves his own under its end, for nothing.
+                            faults.push_back(
+                                fmt::format("{} stands off his head at {}, though hers goes", drawn, headTop.x));
+                        }
                     }
+            }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// Gorm by a side of the screen, his head in sight: his name is drawn whole on the screen, clear of its edge, with his
+// head under it or level beside it touching the head; or, where no such place is clear, not at all.
+TEST_F(DisplayPartsTest, ANameOverSomeoneAtASideOfTheScreenIsWholeOverTheirHeadOrNotShown) {
+    const Ref<Camera> camera = LookAhead();
+    WriteTheTownsfolkByTheBox();
+    const Ref<Object> gorm = Instantiate("Smith");
+    Instantiate("Hud/Display");
+    const Vec2 screen(Service<Screen>().Size());
+    // How far his head is in from the side, and whether a place over it or beside it is sure to be clear.
+    const struct {
+        float in;
+        float metres;
+        bool named;
+    } rows[] = {
+        {-10, 8, false}, {12, 6, false}, {40, 6, true}, {40, 10, true}, {90, 6, true}, {90, 10, true}, {150, 8, true},
+    };
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        for (const float side : {1.0f, -1.0f})
+            for (const auto& row : rows) {
+                const std::string where = fmt::format("{} frames a second, his head {} px in from the {} side at {} m",
+                                                      rate, row.in, side > 0 ? "right" : "left", row.metres);
+                const float x = side > 0 ? screen.x - row.in : row.in;
+                StandWithTheTopAt(*camera, *gorm, Vec2(x, 420), row.metres);
+                RunFrames(3, 1 / rate);
+                for (int frame = 0; frame < 2; ++frame, RunFrames(1, 1 / rate)) {
+                    Object& name = PlateOf(*gorm);
+                    const std::string who = fmt::format("{}: his name in frame {}", where, frame);
+                    if (!Shown(name)) {
+                        if (row.named)
+                            faults.push_back(who + " is not shown");
+                        continue;
+                    }
+                    const auto [low, high] = AreaDrawn(*camera, name);
+                    const std::string drawn =
+                        fmt::format("{} from {}, {} to {}, {}", who, low.x, low.y, high.x, high.y);
+                    if (std::min({low.x, low.y, screen.x - high.x, screen.y - high.y}) < 6)
+                        faults.push_back(drawn + " is cut by the edge or touches it");
+                    const Vec3 top = TopOf(*gorm);
+                    const Vec2 headTop(camera->WorldToScreen(top)), chin(camera->WorldToScreen(top - Axis::Up * 0.25f));
+                    const float halfHead =
+                        camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f).x - headTop.x;
+                    const float height = high.y - low.y;
+                    const bool over = headTop.x - halfHead >= low.x && headTop.x + halfHead <= high.x &&
+                                      low.y >= chin.y && low.y <= headTop.y + 2 * height;
+                    const float gap = std::max(low.x - headTop.x, headTop.x - high.x);
+                    const bool beside = high.y > chin.y && low.y < headTop.y && gap >= 0 && gap <= halfHead + 4;
+                    if (!over && !beside)
+                        faults.push_back(fmt::format("{} stands off the head at {}, {}", drawn, headTop.x, headTop.y));
+                }
             }
     EXPECT_THAT(faults, testing::IsEmpty());
 }
