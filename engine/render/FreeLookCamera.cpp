@@ -1420,20 +1420,24 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
 }
 
 bool FreeLookCamera::AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
-    return WhereWhatHoldsTheBodyStarts(eye, point).has_value();
+    return WhereWhatHoldsTheBodyStarts(eye, point, true).has_value();
 }
 
 Vec3 FreeLookCamera::ShortOfWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
     // A little short of its bounds, so that the line ends outside them rather than on them.
     constexpr float shortBy = 0.05f;
-    const auto starts = WhereWhatHoldsTheBodyStarts(eye, point);
+    // A heap's bounds reach round one pressed against it up to 2 m before them; a stall that they stand at the far
+    // side of reaches some 4 m towards the eye, and kept it would fill the picture between: that is seen through as
+    // before, and so is what stands over them, as the smithy's roof, for kept it would cover all about them.
+    constexpr float reachesRoundWithin = 3;
+    const auto starts = WhereWhatHoldsTheBodyStarts(eye, point, false);
     const float length = Distance(eye, point);
-    if (!starts || length < 1e-4f)
+    if (!starts || (1 - *starts) * length > reachesRoundWithin)
         return point;
     return eye + (point - eye) * std::max(*starts - shortBy / length, 0.0f);
 }
 
-std::optional<float> FreeLookCamera::WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 point) const {
+std::optional<float> FreeLookCamera::WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 point, bool overThemToo) const {
     constexpr float holdsWithin = 0.15f;
     // The nearest of the parent and its holders that has a body, as the player who holds the view's holder.
     std::vector<geometry::Solid> body;
@@ -1464,7 +1468,8 @@ std::optional<float> FreeLookCamera::WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 
             if (Distance(copy.position, middle) > bodyReach + holdsWithin + size * copy.scale)
                 continue;
             const RenderQueue::Instance placed = Placed(copy);
-            if (!PropField::Across(*mesh, placed, eye, point))
+            if (!PropField::Across(*mesh, placed, eye, point) ||
+                (!overThemToo && PropField::Under(*mesh, placed, middle)))
                 continue;
             shapes.clear();
             AddCopySolids(*kind, copy, shapes);
