@@ -645,9 +645,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // In the saddle the horse is shown as its rider is: looked at through the town wall from beyond it, the next
     // stretch of the wall would otherwise stand over its rump and the fight's buttons.
     if (!intoParent && (lookingThrough || passingThrough || PropsCoverTheBody(standing, anchor, followed - before))) {
-        seenThroughTo = {anchor, anchor - Axis::Up * middleBelow};
-        // The feet of one pressed against something may stand behind its foot, as against a heap of crates seen
-        // from over a corner of one: what holds them is left out for hiding their middle, not their feet.
+        // What holds them stays drawn about them, as a heap of crates that they are pressed against, seen from over
+        // a corner of it: the lines to the head and the middle are seen through only as far as it, and the feet,
+        // which may stand behind its foot, not at all across it.
+        seenThroughTo = {ShortOfWhatHoldsTheBody(standing, anchor),
+                         ShortOfWhatHoldsTheBody(standing, anchor - Axis::Up * middleBelow)};
         if (!AcrossWhatHoldsTheBody(standing, followed))
             seenThroughTo.push_back(followed);
         const std::vector<Vec3> ends = EndsOfTheCarrier();
@@ -1431,6 +1433,24 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
 }
 
 bool FreeLookCamera::AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
+    return WhereWhatHoldsTheBodyStarts(eye, point, true).has_value();
+}
+
+Vec3 FreeLookCamera::ShortOfWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
+    // A little short of its bounds, so that the line ends outside them rather than on them.
+    constexpr float shortBy = 0.05f;
+    // A heap's bounds reach round one pressed against it up to 2 m before them; a stall that they stand at the far
+    // side of reaches some 4 m towards the eye, and kept it would fill the picture between: that is seen through as
+    // before, and so is what stands over them, as the smithy's roof, for kept it would cover all about them.
+    constexpr float reachesRoundWithin = 3;
+    const auto starts = WhereWhatHoldsTheBodyStarts(eye, point, false);
+    const float length = Distance(eye, point);
+    if (!starts || (1 - *starts) * length > reachesRoundWithin)
+        return point;
+    return eye + (point - eye) * std::max(*starts - shortBy / length, 0.0f);
+}
+
+std::optional<float> FreeLookCamera::WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 point, bool overThemToo) const {
     constexpr float holdsWithin = 0.15f;
     // The nearest of the parent and its holders that has a body, as the player who holds the view's holder.
     std::vector<geometry::Solid> body;
@@ -1439,7 +1459,7 @@ bool FreeLookCamera::AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
             if (!part->IsTrigger())
                 part->AddSolids(body);
     if (body.empty())
-        return false;
+        return std::nullopt;
     // The kinds of the ground's props whose shapes come about the body, which stands within a sphere of this reach
     // about the middle of a figure's height over the point it is followed by.
     constexpr float bodyReach = 1.2f;
@@ -1451,14 +1471,18 @@ bool FreeLookCamera::AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
             kind && std::ranges::find(kinds, kind) == kinds.end())
             kinds.push_back(kind);
     std::vector<geometry::Solid> shapes;
+    std::optional<float> nearest;
     for (const TerrainData::Prop* kind : kinds) {
         const std::shared_ptr<const Mesh>& mesh = kind->mesh.Get();
         if (!mesh)
             continue;
         const float size = Length(glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)));
         for (const TerrainData::Instance& copy : kind->instances) {
-            if (Distance(copy.position, middle) > bodyReach + holdsWithin + size * copy.scale ||
-                !PropField::Across(*mesh, Placed(copy), eye, point))
+            if (Distance(copy.position, middle) > bodyReach + holdsWithin + size * copy.scale)
+                continue;
+            const RenderQueue::Instance placed = Placed(copy);
+            if (!PropField::Across(*mesh, placed, eye, point) ||
+                (!overThemToo && PropField::Under(*mesh, placed, middle)))
                 continue;
             shapes.clear();
             AddCopySolids(*kind, copy, shapes);
@@ -1467,10 +1491,12 @@ bool FreeLookCamera::AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
                         return geometry::FindContact(part, shape, holdsWithin).has_value();
                     });
                 }))
-                return true;
+                if (const float enters = PropField::Crossing(*mesh, placed, eye, point)->first;
+                    !nearest || enters < *nearest)
+                    nearest = enters;
         }
     }
-    return false;
+    return nearest;
 }
 
 Ref<Object> FreeLookCamera::BeforeTheLegs(Vec3 standing, const Ref<Object>& besides) const {

@@ -3069,19 +3069,26 @@ TEST_F(InSight, WithABoulderAtThePlayersBackTheWholeFigureIsSeenInEveryFrame) {
 // Walked into from every side, on a slow machine and a fast one, with the view behind him, what stops the player is
 // drawn in every frame in which he stands against it: the heaps of crates and barrels in the town, whose bounds reach
 // round one pressed against them, a fence of the run along the east street, the cart outside the south gate and a
-// log in the glade.
+// log in the glade. So too walked along the tall house west of the square into the heap of goods before it, where the
+// view, looking through the house, steps aside from its wall in the picture's corner.
 TEST_F(InSight, WhatHoldsThePlayerIsDrawnFromEverySide) {
+    constexpr float everyWay = -1;
     const struct {
         const char* kind;
         Vec3 near;
+        // How far west of the line to the copy the walk starts, and its one heading, if it has one.
+        float west = 0;
+        float heading = everyWay;
     } props[] = {{"Goods", {656.9f, 29.5f, 760.6f}},
                  {"Goods", {626.6f, 29.5f, 746.1f}},
+                 {"Goods", {626.6f, 29.5f, 746.1f}, 1.6f, 135},
+                 {"Goods", {626.6f, 29.5f, 746.1f}, 1.8f, 135},
                  {"Fence", {666.5f, 29.5f, 760.8f}},
                  {"Cart", {632, 29.5f, 704}},
                  {"Log", {576, 31, 589}}};
     std::vector<std::string> faults;
     int runs = 0;
-    for (const auto& [kind, near] : props) {
+    for (const auto& [kind, near, west, heading] : props) {
         // The copy nearest to `near`, and the shapes that it stops a body with.
         const auto [copy, shapes] = ada.Run([&] {
             const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
@@ -3115,8 +3122,11 @@ TEST_F(InSight, WhatHoldsThePlayerIsDrawnFromEverySide) {
         };
         for (const float rate : {15.0f, 60.0f})
             for (float yaw = 0; yaw < 360; yaw += 45) {
+                if (heading != everyWay && yaw != heading)
+                    continue;
                 const Vec3 towards = AngleAxis(yaw, Axis::Up) * Axis::Forward;
-                const Vec3 foot = OnTheGround(Flattened(copy.position) - towards * 3.2f + Axis::Up * copy.position.y);
+                const Vec3 foot = OnTheGround(Flattened(copy.position) - towards * 3.2f - Axis::Right * west +
+                                              Axis::Up * copy.position.y);
                 if (NobodyFitsAt(foot, WithWalls))
                     continue;
                 RunClientsAt(30);
@@ -3134,9 +3144,9 @@ TEST_F(InSight, WhatHoldsThePlayerIsDrawnFromEverySide) {
                 ++runs;
                 if (!fault.empty()) {
                     faults.push_back(
-                        fmt::format("the {} by {:.0f} {:.0f}, walked into heading {} at {} frames a "
+                        fmt::format("the {} by {:.0f} {:.0f}, walked into heading {} from {} m west at {} frames a "
                                     "second, {}",
-                                    kind, copy.position.x, copy.position.z, yaw, rate, fault));
+                                    kind, copy.position.x, copy.position.z, yaw, west, rate, fault));
                     if (faults.size() <= 6)
                         ada.Picture(fmt::format("what-holds-the-player-{}", faults.size()));
                 }
