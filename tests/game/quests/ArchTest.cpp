@@ -385,6 +385,15 @@ protected:
         });
     }
 
+    /// In the glade, Wren met and the first quest on its step that sends the player to the chest by her tent.
+    void SentToTheChest() {
+        Visit("IA_FirstSteps");
+        Ash().ReadOn();
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+        Ash().SayFarewell();
+        ASSERT_EQ(Ash().Step("MQT"), 2) << "sent to the chest";
+    }
+
     /// Walks up to each by the keys from round it, at 15 and 60 frames a second, where no other of the table stands
     /// near the way in: the offer comes a couple of strides short of it, and goes as the player sprints off or is
     /// carried away. Where something stands in the way and holds the player off a couple of strides short, as a fire
@@ -661,22 +670,14 @@ TEST_F(OfferReach, PressedAgainstATownspersonWhatTheyOfferStays) {
 
 // The chest by her tent that Wren sends a newcomer to is offered a stride or two from its box, and goes as they leave.
 TEST_F(OfferReach, TheGladesChestIsOfferedAStrideOrTwoFromIt) {
-    Visit("IA_FirstSteps");
-    Ash().ReadOn();
-    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
-    Ash().SayFarewell();
-    ASSERT_EQ(Ash().Step("MQT"), 2) << "sent to the chest";
+    ASSERT_NO_FATAL_FAILURE(SentToTheChest());
     WalkUpAndAway({{"the chest by the tent", "", {580, 31, 572}, {"Open Chest"}, 0.6f, 1.5f, 2.6f}});
 }
 
 // Stood still on any side of the glade's chest, against its box or a stride or so off, whether behind it, beside it
 // or before it, the player is offered to open it.
 TEST_F(OfferReach, TheGladesChestIsOfferedOnEverySideOfItsBox) {
-    Visit("IA_FirstSteps");
-    Ash().ReadOn();
-    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
-    Ash().SayFarewell();
-    ASSERT_EQ(Ash().Step("MQT"), 2) << "sent to the chest";
+    ASSERT_NO_FATAL_FAILURE(SentToTheChest());
     const Offerer chest{"the chest by the tent", "", {580, 31, 572}, {"Open Chest"}};
     // The box's middle, its half-width and half-depth, and the way it faces.
     const auto [middle, half, facing] = client->Run([] {
