@@ -133,6 +133,18 @@ def goods():
         box = box_round(part.points.reshape(-1, 3), [None] * 3)["box"]
         center = rotation(y=yaw) @ box["center"] + at
         collider.append({"box": box | {"center": [round(float(v), 3) for v in center], "yaw": yaw}})
+    # Between the bottom crate's side and the two barrels lies a slot a little wider than a body's collider and
+    # narrower than the figure: one who walked in stood wedged there with both arms in the crate and a barrel. A box
+    # square to the crate closes it, flush with the crate's front and out to the far barrel's middle.
+    bottom, yaw, at = crates[0]
+    box = box_round(bottom.points.reshape(-1, 3), [None] * 3)["box"]
+    far = rotation(y=yaw).T @ np.subtract(barrels[1], at)
+    low, high = np.subtract(box["center"], np.divide(box["size"], 2)), np.add(box["center"], np.divide(box["size"], 2))
+    low, high = (high[0], low[1], low[2]), (far[0], high[1], far[2] + 0.4)
+    center = rotation(y=yaw) @ np.divide(np.add(low, high), 2) + at
+    size = np.subtract(high, low)
+    collider.append({"box": {"center": [round(float(v), 3) for v in center], "size": [round(float(v), 3) for v in size],
+                             "yaw": yaw}})
     return Prop(mesh, collider, 80)
 
 
