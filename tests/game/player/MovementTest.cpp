@@ -1580,9 +1580,10 @@ TEST_P(WalkingIntoPropsAt, WalkedAtAHeapOfGoodsTheFigureStaysOutOfItsCratesAndBa
             SetKey(ada, "w", false);
             Wait(0.4f);
             if (const float depth = FigureDepthInto(drawn); depth > 0.03f)
-                faults.push_back(fmt::format("the heap at {:.0f} {:.0f} from {}: {:.2f} m off the slot, the figure "
-                                             "{:.3f} m in",
-                                             heap.position.x, heap.position.z, yaw, FlatDistanceTo(aim), depth));
+                faults.push_back(
+                    fmt::format("the heap at {:.0f} {:.0f} from {}: {:.2f} m off the slot, the figure "
+                                "{:.3f} m in",
+                                heap.position.x, heap.position.z, yaw, FlatDistanceTo(aim), depth));
         }
     }
     EXPECT_EQ(heaps, 4);
