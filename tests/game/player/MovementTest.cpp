@@ -1551,6 +1551,46 @@ TEST_P(WalkingIntoPropsAt, TheTripodsLegsNeverPassThroughTheFigure) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+// Walked at from any heading, at a slow frame rate and a quick one, a heap of goods about the square holds the body
+// where the figure stays out of its crates and barrels: the slot between the bottom crate's side and the two barrels,
+// wider than the body's capsule and narrower than the figure, took one in with both arms in a crate and a barrel.
+TEST_P(WalkingIntoPropsAt, WalkedAtAHeapOfGoodsTheFigureStaysOutOfItsCratesAndBarrels) {
+    RunClientsAt(GetParam());
+    const auto island = ada.Run([] { return Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain"); });
+    const auto goods =
+        std::ranges::find_if(island->props, [](const auto& prop) { return prop.mesh.Name().ends_with("#Goods"); });
+    std::vector<std::string> faults;
+    int heaps = 0;
+    for (const TerrainData::Instance& heap : goods->instances) {
+        if (Distance(Flattened(heap.position), Vec3(640, 0, 757)) > 30)
+            continue;
+        ++heaps;
+        const geometry::Solid drawn = IslandPropNear("Goods", heap.position);
+        // At the slot, among the crate and the barrels.
+        const Vec3 aim = heap.position + AngleAxis(heap.yaw, Axis::Up) * Vec3(-0.3f, 0, -0.4f);
+        for (float yaw = 0; yaw < 360; yaw += 15) {
+            if (!StandAtStart(aim, 3, yaw))
+                continue;
+            SetKey(ada, "w", true);
+            for (int frame = 0, still = 0; frame < 400 && still < 3; ++frame) {
+                const float was = FlatDistanceTo(aim);
+                Step();
+                still = FlatDistanceTo(aim) < was - 0.01f ? 0 : still + 1;
+            }
+            SetKey(ada, "w", false);
+            Wait(0.4f);
+            if (const float depth = FigureDepthInto(drawn); depth > 0.03f)
+                faults.push_back(
+                    fmt::format("the heap at {:.0f} {:.0f} from {}: {:.2f} m off the slot, the figure "
+                                "{:.3f} m in",
+                                heap.position.x, heap.position.z, yaw, FlatDistanceTo(aim), depth));
+        }
+    }
+    EXPECT_EQ(heaps, 4);
+    ada.Picture(fmt::format("walked-at-the-goods-{}", GetParam()));
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " walks";
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesASecond, WalkingIntoPropsAt, testing::Values(15.0f, 60.0f));
 
 // Ridden by W straight at the town's bonfire, a bench by the fountain or the cook's fire pit from four sides, at a slow
@@ -2326,7 +2366,9 @@ TEST_F(WalkingIntoProps, ThePlayersBodyMeetsTheTownsPropsWhereTheyAreDrawn) {
         {"RedStall", IslandPropNear("RedStall", {631, 29.5, 746}), 3.5f},
         {"BlueStall", IslandPropNear("BlueStall", {634, 29.5, 744}), 3.5f},
         {"TealStall", IslandPropNear("TealStall", {652, 29.5, 764}), 3.5f},
-        {"Goods", IslandPropNear("Goods", {646.8f, 29.5, 741.1f}), 2.5f},
+        // The slot between the crate and the barrels, which the body's capsule would enter further than the figure's
+        // arms, is closed at its mouth.
+        {"Goods", IslandPropNear("Goods", {646.8f, 29.5, 741.1f}), 2.5f, 0.25f},
         {"Lamp", IslandPropNear("Lamp", {643.6f, 29.5, 774.1f}), 1.5f},
         {"Fence", IslandPropNear("Fence", {659.4f, 29.5, 769.5f}), 2},
         {"Anvil", PlacedObject("Anvil"), 1.5f},

@@ -118,11 +118,15 @@ def stepping_in(part, at, bands=4, spare=0.02):
 
 
 def goods():
-    """Two barrels and two crates, one askew and a smaller one on it, each with a collider of its own that follows it:
-    one box over the whole heap, as tall as the top crate, stood over the barrels too, and a view that passed behind
-    one who stood with their back to them climbed over it to look steeply down."""
+    """Two barrels and three crates, one askew with a smaller one on it and another beside it, each with a collider of
+    its own that follows it: one box over the whole heap, as tall as the top crate, stood over the barrels too, and a
+    view that passed behind one who stood with their back to them climbed over it to look steeply down."""
     barrels = [(0, 0, 0), (0.5, 0, -0.8)]
     crates = [(crate(), 15, (-1, 0, -0.3)), (crate().scale(0.7), 0, (-1, 0.88, -0.3))]
+    # Between the bottom crate's side and the two barrels lay a slot a little wider than a body's collider and
+    # narrower than the figure: one who walked in stood wedged there with both arms in the crate and a barrel. A small
+    # crate fills it, flush with the bottom one's front.
+    crates.append((crate().scale(0.62), 15, tuple(rotation(y=15) @ (0.8, 0, -0.185) + crates[0][2])))
     mesh = join([barrel().move(*at) for at in barrels] + [part.turn(y=yaw).move(*at) for part, yaw, at in crates])
     standing = post(0.45, 1.1)[0]["capsule"]
     collider = [
