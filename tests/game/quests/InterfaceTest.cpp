@@ -5756,6 +5756,7 @@ TEST_P(ANameInPlainSight, APlateByASideOfThePictureStaysOverItsWearerOrGoes) {
     const Vec3 meadow{695, 29, 660};
     Place(*client, meadow + Vec3(0, 0.1f, 0), 0);
     Wait(1);
+    const float screen = client->Run([] { return static_cast<float>(Service<Screen>().Size().x); });
     int shown = 0, gone = 0;
     for (const char* kind : {"Training dummy", "Monster/Kinds/Boar"}) {
         const auto beast = Instantiate<Monster_Base>(kind, {.position = meadow + Vec3(0, 3, 10)});
@@ -5771,21 +5772,36 @@ TEST_P(ANameInPlainSight, APlateByASideOfThePictureStaysOverItsWearerOrGoes) {
                     beast->GetObject().SetPosition(at);
                     beast->GetObject().SetRotation(AngleAxis(side * 90, Axis::Up));
                     Wait(0.5f);
-                    const auto [visible, middle, body] = client->Run([&] {
+                    const auto [visible, middle, body, drawn] = client->Run([&] {
                         const auto [copy, found] = MonsterAt(at);
                         const CanvasSpacing& plate = *found;
                         const auto [low, high] = DrawnOnScreen(plate.GetObject());
                         const float bodyAt =
                             Camera::Main()->WorldToScreen(copy->Position() + Axis::Up * plate.bodyMiddle).x;
-                        return std::tuple{!plate.OutOfSight(), (low.x + high.x) / 2, std::pair{bodyAt, high.x - low.x}};
+                        Vec2 across(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
+                        VisitDrawnVertices(*copy, [&](Vec3 vertex) {
+                            const float x = Camera::Main()->WorldToScreen(vertex).x;
+                            across = Vec2(std::min(across.x, x), std::max(across.y, x));
+                        });
+                        return std::tuple{!plate.OutOfSight(), (low.x + high.x) / 2, std::pair{bodyAt, high.x - low.x},
+                                          across};
                     });
                     if (!visible) {
                         ++gone;
                         continue;
                     }
                     ++shown;
-                    EXPECT_LE(std::abs(middle - body.first), body.second / 4 + 1)
-                        << "the plate's middle " << RoundToInt(middle - body.first) << " px off its wearer's";
+                    // A boar, side on, lies long across the picture: its plate stands over it wherever some of it as
+                    // drawn there lies under the plate's middle half.
+                    const float quarter = body.second / 4;
+                    if (kind == std::string("Training dummy"))
+                        EXPECT_LE(std::abs(middle - body.first), quarter + 1)
+                            << "the plate's middle " << RoundToInt(middle - body.first) << " px off its wearer's";
+                    else
+                        EXPECT_TRUE(std::min(drawn.y, screen) > middle - quarter - 1 &&
+                                    std::max(drawn.x, 0.0f) < middle + quarter + 1)
+                            << "the plate's middle at " << RoundToInt(middle) << " px, the boar drawn from "
+                            << RoundToInt(drawn.x) << " to " << RoundToInt(drawn.y);
                     if (GetParam() == 15 && metres == 8)
                         client->Picture(fmt::format("quests-a-plate-by-a-side-{}-{}-{}",
                                                     kind == std::string("Training dummy") ? "dummy" : "boar",
