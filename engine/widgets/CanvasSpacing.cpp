@@ -636,9 +636,10 @@ struct CanvasSpacing::Rule {
     static constexpr float HandsPast = 6;
 
     /// Moves `canvas`, which lies across `figure`, beside what of it stands at its height the shorter way, no further
-    /// than `reach`; or, over a beast nearer the eye than the figure, down off the feet onto the beast's flank, its
-    /// foot no lower than `belly`; or along a beast as far as `overItsBeast` says that it still stands over it; or
-    /// else up off the head; so that it lands on no nearer one, under no cover and within the screen. Whether it could.
+    /// than `reach`; or up off the head; or, over a beast nearer the eye than the figure, down off the feet onto the
+    /// beast's flank, its foot no lower than `belly`, or else along the beast as far as `overItsBeast` says that it
+    /// still stands over it; so that it lands on no nearer one, under no cover and within the screen. Whether it
+    /// could.
     static bool StepOffTheFigure(Seen& canvas, const Figure& figure, std::span<const Seen> nearer, const Covers& covers,
                                  Vec2 room, Vec2 edge, Vec2 pixels, float reach,
                                  const std::function<bool(float)>& overItsBeast = nullptr,
@@ -666,32 +667,32 @@ struct CanvasSpacing::Rule {
         };
         if (stepAside(0, [&](float x) { return std::abs(x - start) <= reach; }))
             return true;
+        // Wholly over the solids, with its middle beside the head, it rises just clear of the hair, which is no
+        // further than the head stands over the shoulders: a wearer seen over his shoulder keeps a name that a step
+        // aside of half its width could not clear of his head. With its middle over his head it does not, as its
+        // wearer stands behind it.
+        const bool overTheShoulder = canvas.center.y - canvas.half.y >= figure.high.y;
+        if (figure.head && overTheShoulder &&
+            (canvas.center.x < figure.head->first.x || canvas.center.x > figure.head->second.x)) {
+            const Vec2 there(canvas.center.x, figure.head->second.y + canvas.half.y + 2 * edge.y / pixels.y);
+            if (there.y <= room.y && clearAt(there)) {
+                canvas.center = there;
+                return true;
+            }
+        }
         // A beast before him, nearer the eye, is drawn over his feet: under them, on its flank, the plate is on
-        // the beast and clear of him.
-        if (belly && canvas.depth < figure.depth) {
+        // the beast and clear of him; or else along the beast, a hand's breadth off him, as his hands hang a little
+        // past his sides. One beyond him, whom he hides, goes as before.
+        if (canvas.depth >= figure.depth)
+            return false;
+        if (belly) {
             const Vec2 there(canvas.center.x, figure.toes - canvas.half.y - 2 * edge.y / pixels.y);
             if (there.y - canvas.half.y >= *belly && there.y >= -room.y && clearAt(there)) {
                 canvas.center = there;
                 return true;
             }
         }
-        // Stepped along a beast, it keeps a hand's breadth off him, as his hands hang a little past his sides.
-        if (overItsBeast && stepAside(HandsPast * 2 * edge.x / pixels.x, overItsBeast))
-            return true;
-        // Wholly over the solids, with its middle beside the head, it rises just clear of the hair, which is no
-        // further than the head stands over the shoulders: a wearer seen over his shoulder keeps a name that a step
-        // aside of half its width could not clear of his head. With its middle over his head it goes, as its
-        // wearer stands behind it.
-        const bool overTheShoulder = canvas.center.y - canvas.half.y >= figure.high.y;
-        if (!figure.head || !overTheShoulder ||
-            (canvas.center.x >= figure.head->first.x && canvas.center.x <= figure.head->second.x))
-            return false;
-        const Vec2 there(canvas.center.x, figure.head->second.y + canvas.half.y + 2 * edge.y / pixels.y);
-        if (there.y > room.y || canvas.UnderACover(covers, there, edge, pixels) ||
-            std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
-            return false;
-        canvas.center = there;
-        return true;
+        return overItsBeast && stepAside(HandsPast * 2 * edge.x / pixels.x, overItsBeast);
     }
 
     /// The figure of the one whom the camera follows, from the foot to the top of their solids and as wide as those
