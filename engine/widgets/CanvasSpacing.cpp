@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -170,10 +171,13 @@ struct CanvasSpacing::Rule {
             // Kept in from a side by more than a quarter of its width, one that names a body stands over what is
             // beside it, as a plate over the tree by a dummy half beyond the edge, and reads as nobody's: it goes, as
             // one whose place is off the screen; unless it names a head as drawn (`crown`) that stays wholly under
-            // it, as a townsperson's whose name rests past the edge while they stand in the picture.
+            // it, as a townsperson's whose name rests past the edge while they stand in the picture, or names a beast
+            // whose body lies along its length and of which some stays under its middle half, as a boar's half past
+            // the edge.
             if (canvas->spacing->bodyMiddle > 0 &&
                 std::abs(canvas->center.x - resting.x) > canvas->half.x / 2 + 1e-5f &&
-                !(canvas->spacing->crown > 0 && HeadUnder(*camera, *canvas, canvas->center))) {
+                !(canvas->spacing->crown > 0 && HeadUnder(*camera, *canvas, canvas->center)) &&
+                !OverTheBeastInThePicture(*camera, *canvas, canvas->center.x, edge)) {
                 canvas->center = resting;
                 canvas->spacing->outOfSight = true;
                 continue;
@@ -399,10 +403,19 @@ struct CanvasSpacing::Rule {
             // someone beyond them or someone nearer, as a beast between them and the eye whose body stands low in the
             // picture: it steps aside off the figure, as far as a name may stand aside, or goes as under a nearer
             // name, unless it is to be read there.
+            // A beast's plate may go along its body as far as the beast stays under it, or down onto its flank
+            // where it stands before him.
+            const Ref<Object> owner = canvas->spacing->GetObject().Parent();
+            const bool beast = owner && LyingBody(*owner);
             if (followed && canvas->spacing->bodyMiddle > 0 && !canvas->spacing->readAcrossTheFollowed &&
                 followed->Meets(*canvas, canvas->center) &&
                 !StepOffTheFigure(*canvas, *followed, nearer, covers, room, edge, pixels,
-                                  asideAllowed - std::abs(off.x))) {
+                                  asideAllowed - std::abs(off.x),
+                                  beast ? std::function<bool(float)>([&](float x) {
+                                      return OverTheBeastInThePicture(*camera, *canvas, x, edge);
+                                  })
+                                        : nullptr,
+                                  beast ? BellyOnThePlane(*camera, *canvas->spacing) : std::nullopt)) {
                 underTheNearer();
                 continue;
             }
@@ -596,6 +609,8 @@ struct CanvasSpacing::Rule {
         Vec2 low, high;
         std::optional<std::pair<Vec2, Vec2>> head;
         float depth;
+        /// How low the front of the feet shows, which looking down stands under the middle of their foot.
+        float toes;
 
         /// How far across the screen what of it stands at the height of `canvas` resting at `at` reaches, from its
         /// left (x) to its right (y); none where nothing of it does. Beside the head, over the shoulders, is clear.
@@ -617,43 +632,67 @@ struct CanvasSpacing::Rule {
         }
     };
 
+    /// Pixels that the hands of the one whom the camera follows hang past the sides of his solids.
+    static constexpr float HandsPast = 6;
+
     /// Moves `canvas`, which lies across `figure`, beside what of it stands at its height the shorter way, no further
-    /// than `reach`, or else up off the head, so that it lands on no nearer one, under no cover and within the screen;
-    /// whether it could.
+    /// than `reach`; or up off the head; or, over a beast nearer the eye than the figure, down off the feet onto the
+    /// beast's flank, its foot no lower than `belly`, or else along the beast as far as `overItsBeast` says that it
+    /// still stands over it; so that it lands on no nearer one, under no cover and within the screen. Whether it
+    /// could.
     static bool StepOffTheFigure(Seen& canvas, const Figure& figure, std::span<const Seen> nearer, const Covers& covers,
-                                 Vec2 room, Vec2 edge, Vec2 pixels, float reach) {
+                                 Vec2 room, Vec2 edge, Vec2 pixels, float reach,
+                                 const std::function<bool(float)>& overItsBeast = nullptr,
+                                 std::optional<float> belly = std::nullopt) {
         const std::optional<Vec2> span = figure.SpanAt(canvas, canvas.center);
         if (!span)
             return true;
         const float start = canvas.center.x;
-        std::optional<float> best;
-        for (const float x : {span->x - canvas.half.x, span->y + canvas.half.x}) {
-            const Vec2 there(x, canvas.center.y);
-            if (std::abs(x - start) > reach || std::abs(x) > room.x ||
-                canvas.UnderACover(covers, there, edge, pixels) ||
-                std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }) ||
-                (best && std::abs(x - start) >= std::abs(*best - start)))
-                continue;
-            best = x;
-        }
-        if (best) {
-            canvas.center.x = *best;
+        const auto clearAt = [&](Vec2 there) {
+            return !canvas.UnderACover(covers, there, edge, pixels) &&
+                   std::ranges::none_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); });
+        };
+        const auto stepAside = [&](float apart, const std::function<bool(float)>& within) {
+            std::optional<float> best;
+            for (const float x : {span->x - canvas.half.x - apart, span->y + canvas.half.x + apart}) {
+                const Vec2 there(x, canvas.center.y);
+                if (!within(x) || std::abs(x) > room.x || !clearAt(there) ||
+                    (best && std::abs(x - start) >= std::abs(*best - start)))
+                    continue;
+                best = x;
+            }
+            if (best)
+                canvas.center.x = *best;
+            return best.has_value();
+        };
+        if (stepAside(0, [&](float x) { return std::abs(x - start) <= reach; }))
             return true;
-        }
         // Wholly over the solids, with its middle beside the head, it rises just clear of the hair, which is no
         // further than the head stands over the shoulders: a wearer seen over his shoulder keeps a name that a step
-        // aside of half its width could not clear of his head. With its middle over his head it goes, as its
+        // aside of half its width could not clear of his head. With its middle over his head it does not, as its
         // wearer stands behind it.
         const bool overTheShoulder = canvas.center.y - canvas.half.y >= figure.high.y;
-        if (!figure.head || !overTheShoulder ||
-            (canvas.center.x >= figure.head->first.x && canvas.center.x <= figure.head->second.x))
+        if (figure.head && overTheShoulder &&
+            (canvas.center.x < figure.head->first.x || canvas.center.x > figure.head->second.x)) {
+            const Vec2 there(canvas.center.x, figure.head->second.y + canvas.half.y + 2 * edge.y / pixels.y);
+            if (there.y <= room.y && clearAt(there)) {
+                canvas.center = there;
+                return true;
+            }
+        }
+        // A beast before him, nearer the eye, is drawn over his feet: under them, on its flank, the plate is on
+        // the beast and clear of him; or else along the beast, a hand's breadth off him, as his hands hang a little
+        // past his sides. One beyond him, whom he hides, goes as before.
+        if (canvas.depth >= figure.depth)
             return false;
-        const Vec2 there(canvas.center.x, figure.head->second.y + canvas.half.y + 2 * edge.y / pixels.y);
-        if (there.y > room.y || canvas.UnderACover(covers, there, edge, pixels) ||
-            std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
-            return false;
-        canvas.center = there;
-        return true;
+        if (belly) {
+            const Vec2 there(canvas.center.x, figure.toes - canvas.half.y - 2 * edge.y / pixels.y);
+            if (there.y - canvas.half.y >= *belly && there.y >= -room.y && clearAt(there)) {
+                canvas.center = there;
+                return true;
+            }
+        }
+        return overItsBeast && stepAside(HandsPast * 2 * edge.x / pixels.x, overItsBeast);
     }
 
     /// The figure of the one whom the camera follows, from the foot to the top of their solids and as wide as those
@@ -685,7 +724,17 @@ struct CanvasSpacing::Rule {
             return Vec2(glm::dot(at, eye.Right()), glm::dot(at, eye.Up())) / depth;
         };
         const Vec2 foot = seen(-halfUp), top = seen(halfUp), aside(across / depth, 0);
-        Figure figure{.low = glm::min(foot, top) - aside, .high = glm::max(foot, top) + aside, .depth = depth};
+        // How low the feet show, each point seen at its own depth: under the middle and at the front, which looking
+        // down stands lower.
+        float toes = std::numeric_limits<float>::max();
+        const Vec3 sole = middle - Axis::Up * halfUp;
+        for (const Vec3& at : {sole, sole - Normalized(Flattened(eye.Forward())) * across})
+            if (const float there = glm::dot(at, eye.Forward()); there > camera.nearClip)
+                toes = std::min(toes, glm::dot(at, eye.Up()) / there);
+        if (toes == std::numeric_limits<float>::max())
+            toes = foot.y;
+        Figure figure{
+            .low = glm::min(foot, top) - aside, .high = glm::max(foot, top) + aside, .depth = depth, .toes = toes};
         // Hair, a hood or a helm rises over the solids: a name just over them lay across the head and read as theirs.
         const auto [crown, head] = DrawnHead(*followed);
         if (crown > box->second.y) {
@@ -1087,6 +1136,45 @@ struct CanvasSpacing::Rule {
             if (!capsule->IsTrigger() && capsule->Along() != CapsuleCollider::Direction::Y)
                 return capsule;
         return nullptr;
+    }
+
+    /// How low on the camera's plane at one metre the belly of a beast whose body lies along its length shows, under
+    /// the lower of its two ends; none for one who stands upright, or whose trunk reaches to or behind the near plane.
+    static std::optional<float> BellyOnThePlane(const Camera& camera, const CanvasSpacing& spacing) {
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        const Ref<CapsuleCollider> lying = owner ? LyingBody(*owner) : nullptr;
+        if (!lying)
+            return std::nullopt;
+        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const Vec3 middle = owner->TransformPoint(lying->Center());
+        const Vec3 along =
+            owner->Rotation() * (lying->Along() == CapsuleCollider::Direction::Z ? Axis::Forward : Axis::Right);
+        const float thick = lying->Radius() * scale;
+        const Vec3 end = along * std::max(lying->Height() * scale / 2 - thick, 0.0f);
+        const Object& eye = camera.GetObject();
+        std::optional<float> belly;
+        for (const Vec3& point : {middle - end, middle + end}) {
+            const Vec3 at = point - Axis::Up * thick - camera.Position();
+            const float depth = glm::dot(at, eye.Forward());
+            if (depth - thick <= camera.nearClip)
+                return std::nullopt;
+            const float seen = glm::dot(at, eye.Up()) / depth;
+            belly = belly ? std::min(*belly, seen) : seen;
+        }
+        return belly;
+    }
+
+    /// Whether a canvas over a beast whose body lies along its length, with its middle across at `x`, has under its
+    /// middle half some of what the picture shows of the beast as drawn from its belly up, head and rump and all,
+    /// which `edge` bounds: it reads as the beast's there, however far it slid.
+    static bool OverTheBeastInThePicture(const Camera& camera, const Seen& canvas, float x, Vec2 edge) {
+        const Ref<Object> owner = canvas.spacing->GetObject().Parent();
+        const Ref<CapsuleCollider> lying = owner ? LyingBody(*owner) : nullptr;
+        if (!lying)
+            return false;
+        const std::optional<Vec2> drawn = DrawnAcross(camera, *canvas.spacing, lying->Center().y - lying->Radius());
+        return drawn && std::min(drawn->y, edge.x) > x - canvas.half.x / 2 &&
+               std::max(drawn->x, -edge.x) < x + canvas.half.x / 2;
     }
 
     /// How far over the top of its wearer a canvas may stand, in the wearer's own height on the screen.

@@ -539,8 +539,17 @@ void Navigation::DisplayWaypoint() {
     // someone whose name a panel of the display hides, close before the eye with their head behind the pinned quests'
     // box: the view never leaves out the one that the marker points at, and a marker low in the middle, away from the
     // body in plain sight, would read as a place on the ground there.
-    if (lying == Lying::InView && behindThePlayer && glm::all(glm::greaterThanEqual(pixel, Vec2(radius))) &&
-        glm::all(glm::lessThanEqual(pixel, screen - radius)) && !NameOf(*target, *camera) && !Figure(*camera, *target))
+    // So too one nearer straight behind still, within a third of a right angle, off the picture by the view's side or
+    // under its foot: where it projects swings from one edge of the screen to the other as it passes by the eye, while
+    // the way to turn to it stays the same. One further to a side, or on the screen by its edge, still shows there.
+    const bool straightBehind = behindThePlayer && back > Length(fromThePlayer) * std::cos(30 * DegreesToRadians);
+    const bool onTheScreen =
+        glm::all(glm::greaterThanEqual(pixel, Vec2(0))) && glm::all(glm::lessThanEqual(pixel, screen));
+    const bool inThePicture = lying == Lying::InView && glm::all(glm::greaterThanEqual(pixel, Vec2(radius))) &&
+                              glm::all(glm::lessThanEqual(pixel, screen - radius));
+    if (behindThePlayer && !NameOf(*target, *camera) &&
+        ((inThePicture && !Figure(*camera, *target)) ||
+         (straightBehind && (lying == Lying::Beside || (lying == Lying::InView && !onTheScreen)))))
         lying = Lying::Behind;
     // Close before the camera a target is in plain sight; held at an edge for one beside or behind, even one that is
     // close, the marker alone would not tell how far it is.
@@ -569,8 +578,10 @@ void Navigation::DisplayWaypoint() {
                engine::Distance(name.object->Position(), camera->Position()) > targetsDistance + BeyondTheTarget;
     });
     const std::optional<CanvasSpacing::Area> own = lying == Lying::InView ? NameOf(*target, *camera) : std::nullopt;
+    // Behind the player, the side of the shorter turn is taken from him: from the eye, a goal that passes by it
+    // would swing from one side to the other.
     if (lying == Lying::Behind)
-        pixel = BehindPlace(*camera, toTarget, screen);
+        pixel = BehindPlace(*camera, behindThePlayer ? fromThePlayer : toTarget, screen);
     else if (lying == Lying::Beside)
         pixel = BesidePlace(*camera, toTarget + offset, screen, radius);
     else if (own)

@@ -2418,6 +2418,56 @@ TEST_F(QuestInterface, AGoalBehindThePlayerByABonfireShowsUnderItsButtons) {
     }
 }
 
+class AGoalBehindThePlayer : public QuestInterface, public testing::WithParamInterface<int> {
+protected:
+    AGoalBehindThePlayer() { RunClientsAt(static_cast<float>(GetParam())); }
+};
+
+// A goal five or six metres behind the player, beside the view or just behind it, as he steps across before it: the
+// marker stands low in the middle with its distance, towards the shorter turn, in every step, rather than leap from one
+// edge of the screen to the other as the goal passes by the eye.
+TEST_P(AGoalBehindThePlayer, IsMarkedLowInTheMiddleAsItPassesByTheView) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([&] { return MarkedGoal(*marker); });
+    StandFacingAside(client->Run([] { return Service<World>().FindObject("Wren")->Position(); }), 16, 0, 90);
+    Wait(5);
+    const Vec2 screen = client->Run([] { return Vec2(Service<Screen>().Size()); });
+    std::vector<std::string> faults;
+    for (const float back : {5.0f, 5.5f, 6.0f})
+        for (float across = -2; across <= 2.01f; across += 0.25f) {
+            client->Run([&] {
+                const Object& eye = Camera::Main()->GetObject();
+                const Vec3 ahead = Normalized(Flattened(eye.Forward())), right = Normalized(Flattened(eye.Right()));
+                goal->SetPosition(client->Player()->Position() - ahead * back + right * across);
+            });
+            Wait(0.1f);
+            const auto [drawn, distance, eye] = client->Run([&] {
+                const Object& view = Camera::Main()->GetObject();
+                const Vec3 seen = goal->Position() - view.Position();
+                return std::tuple{
+                    Corners(marker->GetObject()),
+                    marker->navigationText->text == fmt::format("{}m", static_cast<int>(marker->Distance())),
+                    Vec2(glm::dot(seen, view.Right()), glm::dot(seen, view.Forward()))};
+            });
+            const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+            const std::string where = fmt::format(
+                "a goal {} m behind, {} m right, {:.1f} m right of the eye and {:.1f} m before it: drawn "
+                "at {:.0f}, {:.0f}",
+                back, across, eye.x, eye.y, centre.x, centre.y);
+            if (!distance)
+                faults.push_back(where + " without its distance");
+            if (centre.y > screen.y * 0.4f || std::abs(centre.x - screen.x / 2) > screen.x / 8 + 2)
+                faults.push_back(where + ", not low in the middle");
+            else if (std::abs(across) >= 0.5f && (centre.x > screen.x / 2) != (across > 0))
+                faults.push_back(where + ", away from the shorter turn");
+        }
+    client->Picture(fmt::format("quests-a-goal-behind-the-player-{}", GetParam()));
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, AGoalBehindThePlayer, testing::Values(15, 60));
+
 TEST_F(QuestInterface, OnlyTheBonfiresOwnLinesLightIt) {
     const auto& lit = OnServer(*client)->CharacterData->LandMarkDatasServers;
     Place(*client, {595.7f, 31.1f, 590});
@@ -5756,6 +5806,7 @@ TEST_P(ANameInPlainSight, APlateByASideOfThePictureStaysOverItsWearerOrGoes) {
     const Vec3 meadow{695, 29, 660};
     Place(*client, meadow + Vec3(0, 0.1f, 0), 0);
     Wait(1);
+    const float screen = client->Run([] { return static_cast<float>(Service<Screen>().Size().x); });
     int shown = 0, gone = 0;
     for (const char* kind : {"Training dummy", "Monster/Kinds/Boar"}) {
         const auto beast = Instantiate<Monster_Base>(kind, {.position = meadow + Vec3(0, 3, 10)});
@@ -5771,21 +5822,36 @@ TEST_P(ANameInPlainSight, APlateByASideOfThePictureStaysOverItsWearerOrGoes) {
                     beast->GetObject().SetPosition(at);
                     beast->GetObject().SetRotation(AngleAxis(side * 90, Axis::Up));
                     Wait(0.5f);
-                    const auto [visible, middle, body] = client->Run([&] {
+                    const auto [visible, middle, body, drawn] = client->Run([&] {
                         const auto [copy, found] = MonsterAt(at);
                         const CanvasSpacing& plate = *found;
                         const auto [low, high] = DrawnOnScreen(plate.GetObject());
                         const float bodyAt =
                             Camera::Main()->WorldToScreen(copy->Position() + Axis::Up * plate.bodyMiddle).x;
-                        return std::tuple{!plate.OutOfSight(), (low.x + high.x) / 2, std::pair{bodyAt, high.x - low.x}};
+                        Vec2 across(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
+                        VisitDrawnVertices(*copy, [&](Vec3 vertex) {
+                            const float x = Camera::Main()->WorldToScreen(vertex).x;
+                            across = Vec2(std::min(across.x, x), std::max(across.y, x));
+                        });
+                        return std::tuple{!plate.OutOfSight(), (low.x + high.x) / 2, std::pair{bodyAt, high.x - low.x},
+                                          across};
                     });
                     if (!visible) {
                         ++gone;
                         continue;
                     }
                     ++shown;
-                    EXPECT_LE(std::abs(middle - body.first), body.second / 4 + 1)
-                        << "the plate's middle " << RoundToInt(middle - body.first) << " px off its wearer's";
+                    // A boar, side on, lies long across the picture: its plate stands over it wherever some of it as
+                    // drawn there lies under the plate's middle half.
+                    const float quarter = body.second / 4;
+                    if (kind == std::string("Training dummy"))
+                        EXPECT_LE(std::abs(middle - body.first), quarter + 1)
+                            << "the plate's middle " << RoundToInt(middle - body.first) << " px off its wearer's";
+                    else
+                        EXPECT_TRUE(std::min(drawn.y, screen) > middle - quarter - 1 &&
+                                    std::max(drawn.x, 0.0f) < middle + quarter + 1)
+                            << "the plate's middle at " << RoundToInt(middle) << " px, the boar drawn from "
+                            << RoundToInt(drawn.x) << " to " << RoundToInt(drawn.y);
                     if (GetParam() == 15 && metres == 8)
                         client->Picture(fmt::format("quests-a-plate-by-a-side-{}-{}-{}",
                                                     kind == std::string("Training dummy") ? "dummy" : "boar",

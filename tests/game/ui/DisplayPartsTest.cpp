@@ -33,6 +33,7 @@
 #include "game/ui/client/effects/DamagePopUp.h"
 #include "game/ui/client/effects/DamagePopupManager.h"
 #include "game/ui/client/effects/PlayerVFXManager.h"
+#include "tests/game/support/DrawnFigure.h"
 #include "tests/support/EngineTest.h"
 
 using testing::ElementsAre;
@@ -2106,6 +2107,78 @@ TEST_F(DisplayPartsTest, ANameOverSomeoneAtASideOfTheScreenIsWholeOverTheirHeadO
                         faults.push_back(fmt::format("{} stands off the head at {}, {}", drawn, headTop.x, headTop.y));
                 }
             }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// A beast close by in a fight is named over its body: a young boar a metre nearer the eye than the player, low before
+// him with its back across his legs, and a boar at a side of the picture with half its body past the edge. Each plate
+// is whole on the screen, a few pixels off the edges, with some of the beast as drawn under its middle half. Only a
+// beast whose body is wholly out of the picture has none.
+TEST_F(DisplayPartsTest, APlateOverABeastCloseByIsWholeOverItsBodyOrGoesOnlyWithTheBody) {
+    const Ref<Camera> camera = LookAhead();
+    camera->GetObject().SetRotation(AngleAxis(20, Axis::Right));
+    Instantiate("Hud/Display");
+    const Ref<Object> player = Object::Create("Osric");
+    player->AddComponent<CapsuleCollider>(0.3f, 1.8f)->SetCenter(Vec3(0, 0.9f, 0));
+    camera->follows = player;
+    const Ref<Object> young = Instantiate("Monster/Kinds/YoungBoar"), boar = Instantiate("Monster/Kinds/Boar");
+    const Vec2 screen(Service<Screen>().Size());
+    // Where the player's feet stand on the screen and how far off, where the top of the beast's back stands and how
+    // far off, how it is turned, and whether it is named.
+    const struct {
+        const char* where;
+        Object* beast;
+        Vec2 feet;
+        float playersMetres;
+        Vec2 back;
+        float metres, yaw;
+        bool named;
+    } rows[] = {
+        {"a young boar before his legs, to the left", young.Get(), {650, 225}, 5.2f, {630, 235}, 4.2f, 80, true},
+        {"a young boar before his legs", young.Get(), {650, 225}, 5.2f, {645, 245}, 4.2f, 100, true},
+        {"a boar half past the right edge", boar.Get(), {640, 200}, 5.0f, {1262, 420}, 5.5f, 30, true},
+        {"a boar half past the left edge", boar.Get(), {640, 200}, 5.0f, {34, 420}, 5.5f, -30, true},
+        {"a boar wholly past the right edge", boar.Get(), {640, 200}, 5.0f, {1480, 420}, 5.5f, 30, false},
+    };
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& row : rows) {
+            const std::string where = fmt::format("{} frames a second, {}", rate, row.where);
+            for (Object* beast : {young.Get(), boar.Get()})
+                beast->SetPosition({0, -50, -50});
+            player->SetPosition(camera->ScreenToWorld({row.feet, row.playersMetres}));
+            row.beast->SetRotation(AngleAxis(row.yaw, Axis::Up));
+            StandWithTheTopAt(*camera, *row.beast, row.back, row.metres);
+            RunFrames(3, 1 / rate);
+            // The beast's body as drawn on the screen, as far as it lies in the picture.
+            Vec2 bodyLow(std::numeric_limits<float>::max()), bodyHigh(std::numeric_limits<float>::lowest());
+            VisitDrawnVertices(*row.beast, [&](Vec3 drawn) {
+                const Vec2 seen(camera->WorldToScreen(drawn));
+                bodyLow = glm::min(bodyLow, seen);
+                bodyHigh = glm::max(bodyHigh, seen);
+            });
+            bodyLow = glm::max(bodyLow, Vec2(0));
+            bodyHigh = glm::min(bodyHigh, screen);
+            for (int frame = 0; frame < 2; ++frame, RunFrames(1, 1 / rate)) {
+                Object& plate = PlateOf(*row.beast);
+                const std::string what = fmt::format("{}: its plate in frame {}", where, frame);
+                if (Shown(plate) != row.named) {
+                    faults.push_back(what + (row.named ? " is not shown" : " is shown"));
+                    continue;
+                }
+                if (!row.named)
+                    continue;
+                const auto [low, high] = AreaDrawn(*camera, plate);
+                const std::string drawn = fmt::format("{} from {}, {} to {}, {}", what, low.x, low.y, high.x, high.y);
+                if (std::min({low.x, low.y, screen.x - high.x, screen.y - high.y}) < 6)
+                    faults.push_back(drawn + " is cut by the edge or touches it");
+                // Some of the beast lies under the plate's middle half, and the plate stands no lower than its feet.
+                const float middle = (low.x + high.x) / 2, quarter = (high.x - low.x) / 4;
+                if (bodyHigh.x <= middle - quarter || bodyLow.x >= middle + quarter || low.y < bodyLow.y)
+                    faults.push_back(fmt::format("{} stands off the body drawn from {}, {} to {}, {}", drawn, bodyLow.x,
+                                                 bodyLow.y, bodyHigh.x, bodyHigh.y));
+            }
+        }
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
