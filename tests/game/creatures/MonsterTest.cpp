@@ -25,6 +25,7 @@
 #include "game/items/server/ChestSystemScriptable.h"
 #include "game/items/server/ServerInventory.h"
 #include "game/net/PlayerRPCManager.h"
+#include "game/player/AttachPoint.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
@@ -1887,6 +1888,143 @@ TEST_F(MonsterTest, BackAmongTheGladesBoarsEveryLivingOneNearIsAFoeWhereItIsDraw
             Place(ada, glade + Vec3(0, 0, -40));
             Wait(6);
         }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+TEST_F(MonsterTest, BoarsAtHandWhereHeStandsOrComesBackAreFoesAndHisFirstClickFacesTheNearest) {
+    WieldTheFirstSword();
+    ada.Run([] {
+        for (const char* lesson : {"PTL", "PTDT", "PTDG", "PTF", "PTB", "PTSM"})
+            Service<Preferences>().SetInt(lesson, 1);
+    });
+    struct Boar {
+        const char* kind;
+        /// How far it stands to his right and ahead of him.
+        float right, ahead;
+    };
+    struct Sight {
+        const char* name;
+        Vec3 place;
+        float yaw;
+        std::vector<Boar> boars;
+    };
+    // As a newcomer saw them: the nearest is not always the one ahead.
+    const std::vector<Sight> sights{
+        {"a boar at his front left in the meadow",
+         Meadow + Vec3(2, 0, 2),
+         30,
+         {{"Boar", -0.6f, 0.9f}, {"Boar", 3, 0.5f}}},
+        {"young boars ahead of him, behind and at his right in the glade",
+         {596, 31.1f, 568},
+         200,
+         {{"YoungBoar", -0.9f, 1.2f}, {"YoungBoar", 0.7f, -1}, {"YoungBoar", 2.1f, 0}}},
+        {"a boar three metres to his right in the meadow", Meadow + Vec3(-4, 0, 6), 120, {{"Boar", 3, 0}}},
+        {"the meadow's own boars about him", Meadow + Vec3(8, 0, -6), 0, {}},
+        {"a boar pressed against his front left", Meadow + Vec3(-6, 0, -2), 60, {{"Boar", -0.3f, 0.45f}}},
+    };
+    enum class Back { Stays, Quits, QuitsAndTheServerRestarts };
+    TestClient* hero = &ada;
+    const auto closeLessons = [&] {
+        for (int lesson = 0; lesson < 5 && hero->CanTap("#popupTutorialCloseButton"); ++lesson) {
+            hero->Tap("#popupTutorialCloseButton");
+            Wait(0.2f);
+        }
+    };
+    // The client's copies of every living monster. Use it inside his `Run`.
+    const auto living = [] {
+        std::vector<Ref<Monster_Base>> copies = Service<World>().FindComponents<Monster_Base>();
+        std::erase_if(copies, [](const Ref<Monster_Base>& copy) {
+            return !copy->GetObject().IsActive() || copy->isInvisible || copy->HPHolder()->Health() <= 0;
+        });
+        return copies;
+    };
+
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        for (const Back back : {Back::Stays, Back::Quits, Back::QuitsAndTheServerRestarts})
+            for (const Sight& sight : sights) {
+                const std::string trace =
+                    fmt::format("at {} fps, {}{}", rate, sight.name,
+                                std::array{"", ", back from a quit", ", back after a restart"}[int(back)]);
+                SCOPED_TRACE(trace);
+                RunClientsAt(rate);
+                Place(*hero, sight.place, sight.yaw);
+                std::vector<Ref<Monster_Base>> placed;
+                const auto placeBoars = [&] {
+                    const Quat facing = FromEuler(0, sight.yaw, 0);
+                    for (const Boar& boar : sight.boars) {
+                        const Vec3 by = sight.place + facing * Vec3(boar.right, 0, boar.ahead);
+                        placed.push_back(Standing("Monster/Kinds/" + std::string(boar.kind),
+                                                  Service<Navigation>().NearestWalkable(by).value_or(by), 0));
+                    }
+                };
+                placeBoars();
+                Wait(1);
+                if (back == Back::Quits)
+                    hero = &Rejoin(*hero);
+                if (back == Back::QuitsAndTheServerRestarts) {
+                    // A new server's world holds no monster till a player is in it: the boars come back as he does.
+                    Leave(*hero);
+                    RestartServer();
+                    placed.clear();
+                    hero = &Join("Ada");
+                    RunClientsAt(rate);
+                    placeBoars();
+                }
+                Wait(1.5f);
+                closeLessons();
+                // He looks about him with the mouse first, as a newcomer does on coming back.
+                for (int nudge = 0; nudge < 14; ++nudge) {
+                    hero->Run([] { Service<Input>().MoveMouse({600, 400}, {20, 0}); });
+                    Step();
+                }
+                Wait(0.5f);
+
+                hero->Run([&] {
+                    const PlayerComponents& player = *hero->Player();
+                    const SphereCollider& reach =
+                        *PlayerCombatStateController::Instance()->GetComponent<SphereCollider>();
+                    const Vec3 middle = reach.GetObject().TransformPoint(reach.Center());
+                    for (const Ref<Monster_Base>& copy : living()) {
+                        if (Distance(copy->GetComponent<CapsuleCollider>()->Bounds().center, middle) >
+                            reach.Radius() - 1.5f)
+                            continue;
+                        const std::string& name = copy->GetObject().Name();
+                        if (!player.PlayerCombat()->enemyNearby.Find(MonsterIdOf(name)))
+                            faults.push_back(
+                                fmt::format("{}: {} stands within his reach, not among the foes near", trace, name));
+                        if (player.TavrinStateMachine->combatState != CombatState::PREPARE)
+                            faults.push_back(
+                                fmt::format("{}: his weapon stays sheathed with {} within his reach", trace, name));
+                    }
+                    if (Service<Screen>().cursorVisible)
+                        faults.push_back(fmt::format("{}: the cursor is free in play", trace));
+                });
+                const auto [nearest, off] = hero->Run([&] {
+                    std::pair<Ref<Monster_Base>, float> best{nullptr, 1e9f};
+                    const Vec3 from = hero->Player()->PlayerAttachpoint->NearestTargetCheckPoint->Position();
+                    for (const Ref<Monster_Base>& copy : living())
+                        if (const float d = Distance(copy->Position(), from); d < best.second)
+                            best = {copy, d};
+                    return best;
+                });
+                hero->Run([&] { Service<Input>().SetButton(*FindControl("<Mouse>/leftButton"), true); });
+                Wait(0.1f);
+                hero->Run([&] { Service<Input>().SetButton(*FindControl("<Mouse>/leftButton"), false); });
+                Wait(0.3f);
+                const float angle = hero->Run([&, nearest = nearest] {
+                    const Object& figure = hero->Player()->GetObject();
+                    return Angle(Flattened(figure.Forward()), Flattened(nearest->Position() - figure.Position()));
+                });
+                if (off < 6 && angle > 30)
+                    faults.push_back(fmt::format(
+                        "{}: the first click faced {:.0f} degrees off the nearest, {:.1f} m off", trace, angle, off));
+                hero->Picture(fmt::format("creatures-at-hand-{}-{}-{}", rate, int(back), &sight - sights.data()));
+
+                for (const Ref<Monster_Base>& boar : placed)
+                    boar->GetObject().Destroy();
+                Wait(4);
+            }
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
