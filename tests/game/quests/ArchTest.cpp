@@ -302,13 +302,6 @@ protected:
         /// A stall's keeper is measured from the stall's outline: its half-width and half-depth round `at`, and the
         /// way its counter faces.
         float halfWidth = 0, halfDepth = 0, faces = 0;
-        /// How much further the offer comes to one walking up from between those bearings round `at`.
-        float further = 0, fromBearing = 0, toBearing = 0;
-
-        float FarthestFrom(float bearing) const {
-            bearing = std::fmod(bearing + 360, 360.0f);
-            return farthest + (bearing >= fromBearing && bearing <= toBearing ? further : 0);
-        }
     };
 
     /// Marla's or Corin's stall round its keeper, as its counter, boards and poles stand on the island.
@@ -412,7 +405,6 @@ protected:
                 for (float yaw = 0; yaw < 360; yaw += what.heldOff ? 15 : 30) {
                     const Vec3 at = Flattened(what.at);
                     const auto out = [&](float metres) { return at - OnFoot::Heading(yaw) * metres; };
-                    const float farthest = what.FarthestFrom(yaw + 180);
                     const Vec3 start = out(6.5f);
                     if (!OnFoot::Free(*client, start))
                         continue;
@@ -455,7 +447,7 @@ protected:
                         const bool alone = std::ranges::none_of(table, [&](const Offerer& other) {
                             return &other != &what && Distance(Flattened(other.at), spot) < 4;
                         });
-                        if (stopped > farthest + 0.5f || !alone)
+                        if (stopped > what.farthest + 0.5f || !alone)
                             continue;
                         ++held[what.name];
                         if (rate == 60)
@@ -469,7 +461,7 @@ protected:
                         OnFoot::SetKey(*client, "w", false);
                         ++walked[what.name];
                         EXPECT_GT(offered, what.nearest) << "offered only so near";
-                        EXPECT_LT(offered, farthest) << "offered from so far";
+                        EXPECT_LT(offered, what.farthest) << "offered from so far";
                         if (rate == 60 && !shot[what.name]++)
                             client->Picture(fmt::format("offered-{}", Slug(what)));
                     }
@@ -483,7 +475,8 @@ protected:
                         Wait(0.05f);
                         withdrawn = Withdrawn(what);
                         if (!withdrawn)
-                            EXPECT_LT(Apart(what), std::max(farthest, offered) + 0.4f) << "still offered so far off";
+                            EXPECT_LT(Apart(what), std::max(what.farthest, offered) + 0.4f)
+                                << "still offered so far off";
                     }
                     OnFoot::SetKey(*client, "w", false);
                     OnFoot::SetKey(*client, "shift", false);
@@ -525,8 +518,7 @@ TEST_F(OfferReach, AStallsKeeperIsOfferedAStrideOrTwoFromTheStallOnEverySide) {
 }
 
 // A bonfire is offered a couple of strides from its stone and horns, whichever side one comes from, so that one whose
-// body stops against it anywhere round it has its buttons, and they go as the player runs off; the town's, walked up to
-// from the square, some 2 m further off.
+// body stops against it anywhere round it has its buttons, and they go as the player runs off.
 TEST_F(OfferReach, ABonfireIsOfferedACoupleOfStridesFromItsStoneOnEverySide) {
     // The glade's first steps read, whose lines would open on the way to its bonfire.
     Visit("IA_FirstSteps");
@@ -541,13 +533,7 @@ TEST_F(OfferReach, ABonfireIsOfferedACoupleOfStridesFromItsStoneOnEverySide) {
             return Service<World>().FindObject(fmt::format("{}_Bonfire", landmark))->Position();
         });
         // Its body is one round capsule out to the foot of the stone and the horns' outer sides.
-        Offerer bonfire{landmark, "", at, {"Teleport", "Restore"}, 1.37f, 1.9f, 2.6f};
-        if (landmark == std::string("H0001")) {
-            bonfire.further = 2;
-            bonfire.fromBearing = 120;
-            bonfire.toBearing = 180;
-        }
-        table.push_back(bonfire);
+        table.push_back({landmark, "", at, {"Teleport", "Restore"}, 1.37f, 1.9f, 2.6f});
     }
     WalkUpAndAway(table);
 }

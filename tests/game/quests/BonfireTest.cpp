@@ -58,10 +58,10 @@ protected:
     }
     float FlatDistanceTo(Vec3 middle) { return Distance(Flattened(client->Position()), Flattened(middle)); }
 
-    /// Walks at the bonfire from `yaw`, from out of its reach `out` m from its middle, till the body stops; false
-    /// where nobody can start on that side.
-    bool PressAgainst(Vec3 middle, float yaw, float out) {
-        const Vec3 start = Flattened(middle) - OnFoot::Heading(yaw) * out;
+    /// Walks at the bonfire from `yaw`, from out of its reach, till the body stops; false where nobody can start on
+    /// that side.
+    bool PressAgainst(Vec3 middle, float yaw) {
+        const Vec3 start = Flattened(middle) - OnFoot::Heading(yaw) * 4.4f;
         if (!OnFoot::Free(*client, start))
             return false;
         OnFoot::Stand(*this, *client, start, yaw);
@@ -78,8 +78,7 @@ protected:
 // glade's right after Wren's last word, and the town's once through the arch.
 TEST_F(ColdBonfire, IsOfferedWhereverABodyWalkingAtItStops) {
     HearWrensLastWord();
-    // The town's reaches further the square's way; a start as far off by the glade's is through the arch.
-    for (const auto& [bonfire, out] : {std::pair{"H0002_Bonfire", 4.4f}, std::pair{"H0001_Bonfire", 6.2f}}) {
+    for (const char* bonfire : {"H0002_Bonfire", "H0001_Bonfire"}) {
         if (bonfire == std::string("H0001_Bonfire")) {
             OnFoot::Stand(*this, *client, Ash().Goal("IA_Arch") - Vec3(0, 0, 4.5f), 0);
             for (int stride = 0; stride < 20 && Ash().Step("MQT") == 10; ++stride)
@@ -93,7 +92,7 @@ TEST_F(ColdBonfire, IsOfferedWhereverABodyWalkingAtItStops) {
             RunClientsAt(rate);
             for (float yaw = 0; yaw < 360; yaw += 30) {
                 SCOPED_TRACE(fmt::format("{} from {} at {} frames a second", bonfire, yaw, rate));
-                if (!PressAgainst(middle, yaw, out))
+                if (!PressAgainst(middle, yaw))
                     continue;
                 ++sides;
                 EXPECT_LT(FlatDistanceTo(middle), 2) << "stopped by its body";
@@ -148,17 +147,12 @@ protected:
 
 // Round the town's bonfire and the glade's, cold and lit, on a slow machine and a quick one, the player set down
 // against its stone or a stride off it is offered it, and so is one walked up to it by the keys from out of every
-// reach, stopped there or held by the stone, without losing it on the way in. From the square, where a newcomer comes
-// up to the town's, it is offered as far off as he stood who saw his head over its basket in the picture, from the view
-// some 7 m behind him, and took himself to be at it: 5 m from its middle.
-TEST_F(BonfireReach, IsOfferedAgainstItsStoneAStrideOffAndWhereANewcomerTookHimselfToBeAtIt) {
+// reach, stopped a stride off or held by the stone, without losing it on the way in.
+TEST_F(BonfireReach, IsOfferedAgainstItsStoneAndAStrideOffOnEverySide) {
     ReadTheFirstSteps();
     // Its body is one round capsule out to the foot of the stone and the horns' outer sides.
     constexpr float Stone = 1.37f, Body = 0.35f, Against = Stone + Body + 0.1f, AStrideOff = Against + 0.7f;
-    constexpr float WhereHeStood = 5, Beyond = 7;
-    const auto fromTheSquare = [](const std::string& landmark, float bearing) {
-        return landmark == "H0001" && bearing >= 120 && bearing <= 180;
-    };
+    constexpr float Beyond = 7;
     std::vector<std::string> wrong;
     int checks = 0;
     const auto check = [&](bool held, const std::string& what) {
@@ -179,8 +173,6 @@ TEST_F(BonfireReach, IsOfferedAgainstItsStoneAStrideOffAndWhereANewcomerTookHims
                     const float heading = bearing + 180;
                     std::vector<std::pair<const char*, float>> spots = {{"against its stone", Against},
                                                                         {"a stride off", AStrideOff}};
-                    if (fromTheSquare(landmark, bearing))
-                        spots.emplace_back("where the newcomer stood", WhereHeStood);
                     for (const auto& [name, metres] : spots) {
                         if (!OnFoot::Free(*client, at(metres)))
                             continue;
@@ -192,8 +184,7 @@ TEST_F(BonfireReach, IsOfferedAgainstItsStoneAStrideOffAndWhereANewcomerTookHims
                         check(BonfireOffered(lit),
                               fmt::format("{}, set down {}: [{}]", where, name, fmt::join(client->Offered(), ", ")));
                     }
-                    // Walked up by the keys, stopped at the farthest of those places, and walked on until the stone
-                    // holds the player.
+                    // Walked up by the keys, stopped a stride off, and walked on until the stone holds the player.
                     const float stop = spots.back().second;
                     bool open = true;
                     for (float metres = Beyond; metres >= stop && open; metres -= 0.5f)
