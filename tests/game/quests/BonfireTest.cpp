@@ -1,7 +1,11 @@
+#include "engine/content/Resources.h"
+#include "engine/content/TerrainData.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/UI_Quest_PopUp.h"
+#include "game/quests/client/map/Map_Manager.h"
 #include "tests/game/quests/OnFoot.h"
 #include "tests/game/quests/QuestTest.h"
+#include "tests/game/support/PlacedProps.h"
 
 namespace {
 
@@ -101,6 +105,190 @@ TEST_F(ColdBonfire, IsOfferedWhereverABodyWalkingAtItStops) {
         }
         EXPECT_GE(sides, 16) << bonfire << ": most sides leave room to come up to it";
     }
+}
+
+}  // namespace
+
+namespace {
+
+/// The glade's first steps read, so that nothing opens on the way to its bonfire.
+class BonfireReach : public QuestTest {
+protected:
+    void ReadTheFirstSteps() {
+        Visit("IA_FirstSteps");
+        Ash().ReadOn();
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+        Ash().SayFarewell();
+    }
+
+    Vec3 Middle(const std::string& landmark) {
+        return Flattened(client->Run([&] { return Service<World>().FindObject(landmark + "_Bonfire")->Position(); }));
+    }
+
+    /// Cold, the bonfire offers "???"; lit, its Teleport and Restore.
+    void Light(const std::string& landmark, bool lit) {
+        client->Run([&] {
+            Map_Manager& map = *Map_Manager::Instance();
+            std::erase(map.LocationUnlocked_List, landmark);
+            if (lit)
+                map.LocalUnlockThisLocation(landmark);
+        });
+    }
+
+    bool BonfireOffered(bool lit) {
+        return lit ? client->CanTap("Teleport") && client->CanTap("Restore") : client->CanTap("???");
+    }
+    bool AnyBonfireButton() {
+        return std::ranges::any_of(std::array{"???", "Teleport", "Restore"},
+                                   [&](const char* caption) { return client->Sees(caption); });
+    }
+    float FromTheMiddle(Vec3 middle) { return Distance(Flattened(client->Position()), middle); }
+};
+
+// Round the town's bonfire and the glade's, cold and lit, on a slow machine and a quick one, the player set down
+// against its stone or a stride off it is offered it, and so is one walked up to it by the keys from out of every
+// reach, stopped a stride off or held by the stone, without losing it on the way in.
+TEST_F(BonfireReach, IsOfferedAgainstItsStoneAndAStrideOffOnEverySide) {
+    ReadTheFirstSteps();
+    // Its body is one round capsule out to the foot of the stone and the horns' outer sides.
+    constexpr float Stone = 1.37f, Body = 0.35f, Against = Stone + Body + 0.1f, AStrideOff = Against + 0.7f;
+    constexpr float Beyond = 7;
+    std::vector<std::string> wrong;
+    int checks = 0;
+    const auto check = [&](bool held, const std::string& what) {
+        ++checks;
+        if (!held)
+            wrong.push_back(what);
+    };
+    for (const std::string landmark : {"H0001", "H0002"}) {
+        const Vec3 middle = Middle(landmark);
+        for (const bool lit : {false, true}) {
+            Light(landmark, lit);
+            for (const float rate : {15.0f, 60.0f}) {
+                RunClientsAt(rate);
+                for (float bearing = 0; bearing < 360; bearing += 30) {
+                    const std::string where = fmt::format("{} {} at {} degrees round at {} frames a second",
+                                                          lit ? "lit" : "cold", landmark, bearing, rate);
+                    const auto at = [&](float metres) { return middle + OnFoot::Heading(bearing) * metres; };
+                    const float heading = bearing + 180;
+                    std::vector<std::pair<const char*, float>> spots = {{"against its stone", Against},
+                                                                        {"a stride off", AStrideOff}};
+                    for (const auto& [name, metres] : spots) {
+                        if (!OnFoot::Free(*client, at(metres)))
+                            continue;
+                        // Away first, so that the offer there is made anew.
+                        OnFoot::Stand(*this, *client, at(20), heading);
+                        Wait(0.3f);
+                        OnFoot::Stand(*this, *client, at(metres), heading);
+                        Wait(0.4f);
+                        check(BonfireOffered(lit),
+                              fmt::format("{}, set down {}: [{}]", where, name, fmt::join(client->Offered(), ", ")));
+                    }
+                    // Walked up by the keys, stopped a stride off, and walked on until the stone holds the player.
+                    const float stop = spots.back().second;
+                    bool open = true;
+                    for (float metres = Beyond; metres >= stop && open; metres -= 0.5f)
+                        open = OnFoot::Free(*client, at(metres));
+                    if (!open)
+                        continue;
+                    OnFoot::Stand(*this, *client, at(Beyond), heading);
+                    Wait(0.4f);
+                    if (!client->Offered().empty())
+                        continue;
+                    bool offered = false, lost = false;
+                    const auto walk = [&](float until) {
+                        OnFoot::SetKey(*client, "w", true);
+                        float was = Physics::Unlimited;
+                        for (int frame = 0, still = 0; frame < 10 * int(rate) && still < int(rate / 5); ++frame) {
+                            Step();
+                            const float now = FromTheMiddle(middle);
+                            still = now < was - 0.005f ? 0 : still + 1;
+                            was = std::min(was, now);
+                            lost = lost || (offered && !BonfireOffered(lit));
+                            offered = offered || BonfireOffered(lit);
+                            if (now <= until)
+                                break;
+                        }
+                        OnFoot::SetKey(*client, "w", false);
+                        Wait(0.4f);
+                        return FromTheMiddle(middle);
+                    };
+                    const float stopped = walk(stop);
+                    check(BonfireOffered(lit), fmt::format("{}, walked up and stopped {:.2f} m from its middle: [{}]",
+                                                           where, stopped, fmt::join(client->Offered(), ", ")));
+                    const float held = walk(0);
+                    check(BonfireOffered(lit) && !lost,
+                          fmt::format("{}, walked on till held {:.2f} m from its middle{}: [{}]", where, held,
+                                      lost ? ", lost on the way" : "", fmt::join(client->Offered(), ", ")));
+                }
+            }
+        }
+        Light(landmark, false);
+    }
+    EXPECT_GE(checks, 300) << "places round the bonfires";
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << checks << " checks:\n"
+                               << fmt::format("{}", fmt::join(wrong, "\n"));
+}
+
+// The town's bonfire is offered neither to one who cooks at Bram's fire, against its stones or a stride off them, nor
+// to one by the bench that stands nearest it, nor to one behind the heap of goods beyond it.
+TEST_F(BonfireReach, IsNotOfferedAtBramsFireByTheBenchOrBehindTheGoods) {
+    const Vec3 middle = Middle("H0001");
+    const auto island =
+        client->Run([] { return Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain"); });
+    const std::optional<TerrainData::Instance> bench = NearestPlaced(*island, "Bench", middle);
+    const std::optional<TerrainData::Instance> goods = NearestPlaced(*island, "Goods", middle);
+    ASSERT_TRUE(bench && goods);
+    struct Spot {
+        std::string where;
+        Vec3 at;
+        /// What is offered there instead, if anything.
+        const char* theirs = nullptr;
+    };
+    std::vector<Spot> spots;
+    const Vec3 fire = Flattened(client->Run([] { return Service<World>().FindObject("Cooking Fire")->Position(); }));
+    for (float round = 0; round < 360; round += 30)
+        for (const float out : {1.45f, 2.2f})
+            spots.push_back(
+                {fmt::format("{} m from Bram's fire at {}", out, round), fire + OnFoot::Heading(round) * out, "Cook"});
+    const Vec3 seat = Flattened(bench->position);
+    for (const float side : {0.0f, 90.0f, 180.0f, 270.0f})
+        spots.push_back({fmt::format("by the bench at {}", side),
+                         seat + OnFoot::Heading(bench->yaw + side) * (int(side) % 180 == 0 ? 0.75f : 1.4f)});
+    // The first place clear of the heap on the far side of it from the bonfire.
+    const Vec3 away = Normalized(Flattened(goods->position) - middle);
+    for (float beyond = 0.5f; beyond < 4; beyond += 0.25f)
+        if (const Vec3 at = Flattened(goods->position) + away * beyond; OnFoot::Free(*client, at)) {
+            spots.push_back({"behind the goods", at});
+            break;
+        }
+    ASSERT_EQ(spots.back().where, "behind the goods");
+
+    std::vector<std::string> wrong;
+    int stood = 0;
+    for (const bool lit : {false, true}) {
+        Light("H0001", lit);
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
+            for (const Spot& spot : spots) {
+                if (!OnFoot::Free(*client, spot.at))
+                    continue;
+                OnFoot::Stand(*this, *client, spot.at + Vec3(0, 0, 30), 0);
+                Wait(0.3f);
+                OnFoot::Stand(*this, *client, spot.at, Yaw(middle - spot.at));
+                Wait(0.4f);
+                ++stood;
+                if (AnyBonfireButton() || (spot.theirs && !client->CanTap(spot.theirs)))
+                    wrong.push_back(fmt::format(
+                        "{} {}, {:.2f} m from the bonfire's middle, at {} frames a second: [{}]", lit ? "lit" : "cold",
+                        spot.where, Distance(spot.at, middle), rate, fmt::join(client->Offered(), ", ")));
+            }
+        }
+    }
+    Light("H0001", false);
+    EXPECT_GE(stood, 60) << "places stood at";
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << stood << " places:\n"
+                               << fmt::format("{}", fmt::join(wrong, "\n"));
 }
 
 }  // namespace
