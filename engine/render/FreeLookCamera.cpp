@@ -34,6 +34,10 @@ constexpr float highestRise = 4;
 constexpr float clearance = 0.05f;
 /// Metres that the parent may move in a frame and still stand where it was.
 constexpr float stillWithin = 0.01f;
+/// Metres from the body of a thing drawn in several pieces within which the parent's knees stand at its rim, as one who
+/// lights a bonfire stands a stride off its stone. What offers the thing may reach further, over the place that a
+/// teleport sets the parent down on, and from there the view finds its place as it does anywhere else.
+constexpr float rimWithin = 1.2f;
 /// How far beyond its radius it keeps from what it rises over, where it can.
 constexpr float keepsClearBy = 0.7f;
 /// Beyond `hideParentWithin`, the least from the parent at which it stands before someone rather than look through.
@@ -422,8 +426,8 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
     standingStill = Distance(before, followed) < stillWithin;
-    // Nobody chose a heading that the game wrote and the mouse never turned: once the parent stands still inside a
-    // trigger of a thing drawn in several pieces at their back that the picture left out for hiding them, such as the
+    // Nobody chose a heading that the game wrote and the mouse never turned: once the parent stands still at the rim
+    // of a thing drawn in several pieces at their back that the picture left out for hiding them, such as the
     // bonfire that they backed up to to light it, over which the climb found no place that shows it (any piece in the
     // way leaves it out whole), it turns to the nearest heading from which it shows that thing beside them, for they
     // came to use it. A heading that the mouse chose it keeps: what offers itself stays drawn there instead.
@@ -440,7 +444,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // Turned by the mouse, it finds its place as though a thing drawn in several pieces that closes it in were not
     // there, such as the bonfire at the parent's back, and the picture leaves out whatever of it stands in the way:
     // climbing over it, it would look down on the hair from close over the head on the heading that the mouse chose,
-    // whereas the mouse only turned the view round. At its rim, within its own reach, looked at through it they would
+    // whereas the mouse only turned the view round. At its rim, a stride off its body, looked at through it they would
     // stand among its horns: there it rises, or comes in along the arm, only as far as its stone, horns and flame ask,
     // so that it stays drawn, and only where that is too steep does it climb over it as before.
     std::optional<Physics::PassingOver> passingOverWhole;
@@ -1560,9 +1564,11 @@ std::vector<FreeLookCamera::Piece> FreeLookCamera::WholesToUse(Vec3 anchor) cons
 }
 
 bool FreeLookCamera::StandsInside(const Object& drawn) const {
+    // By its body for standing against, not by its trigger: that is how far it offers itself, which says nothing of
+    // how near its stone and horns stand.
     return std::ranges::any_of(
-        Physics::OverlapSphere(followed + Axis::Up * kneesAbove, clearance, LayerMask::All(), Triggers::Include),
-        [&](const Ref<Collider>& reach) { return reach->IsTrigger() && reach->GetObject().IsWithin(drawn); });
+        Physics::OverlapSphere(followed + Axis::Up * kneesAbove, rimWithin, LayerMask::All(), Triggers::Ignore),
+        [&](const Ref<Collider>& body) { return body->GetObject().IsWithin(drawn); });
 }
 
 bool FreeLookCamera::HidesTheParent(const Object& drawn, Vec3 place, Vec3 anchor) const {
@@ -2317,12 +2323,11 @@ Ref<Object> FreeLookCamera::WholeClosingIn(Vec3 anchor, Vec3 wanted) const {
 Ref<Object> FreeLookCamera::WholeStoodIn() const {
     if (seenThrough.bits == 0)
         return {};
-    for (const Ref<Collider>& reach :
-         Physics::OverlapSphere(followed + Axis::Up * kneesAbove, clearance, LayerMask::All(), Triggers::Include))
-        if (reach->IsTrigger())
-            for (Ref<Object> held = reach->GetObject(); held; held = held->Parent())
-                if (held->GetComponent<DrawnWhole>())
-                    return held;
+    for (const Ref<Collider>& body :
+         Physics::OverlapSphere(followed + Axis::Up * kneesAbove, rimWithin, LayerMask::All(), Triggers::Ignore))
+        for (Ref<Object> held = body->GetObject(); held; held = held->Parent())
+            if (held->GetComponent<DrawnWhole>())
+                return held;
     return {};
 }
 

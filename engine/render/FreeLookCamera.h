@@ -158,7 +158,7 @@ private:
     /// The thing drawn in several pieces (`DrawnWhole`) that first closes it in from `anchor` towards `wanted`, such as
     /// a bonfire at the parent's back, if that is what does.
     Ref<Object> WholeClosingIn(Vec3 anchor, Vec3 wanted) const;
-    /// The thing drawn in several pieces within whose own reach the parent stands, if any.
+    /// The thing drawn in several pieces at whose rim the parent stands, a stride or so off its body, if any.
     Ref<Object> WholeStoodIn() const;
     /// Of such a thing, `whole`, within whose own reach the parent stands, as at a bonfire's rim, the lowest place on
     /// the heading towards `wanted`, as far from `anchor`, from which its drawn solid pieces leave the head, the middle
@@ -301,7 +301,7 @@ private:
     /// Of those, the things drawn in several pieces within `keepsWithin` of `anchor` that offer themselves to the
     /// parent: a trigger of theirs meets one that the parent carries, such as a bonfire to light or a bush to pick.
     std::vector<Piece> WholesToUse(Vec3 anchor) const;
-    /// Whether the parent stands inside a trigger of `drawn`, as inside a bonfire's reach.
+    /// Whether the parent stands at the rim of `drawn`, a stride or so off its body, as backed up to a bonfire's stone.
     bool StandsInside(const Object& drawn) const;
     /// Whether `drawn` stands across the line from `place` to `anchor`, over the head, or to the middle of the body or
     /// the knees, or so near before `place` that it would fill the picture.
@@ -467,7 +467,7 @@ private:
     /// Turned by the mouse since a heading was last written.
     bool turnedByMouse = false;
     /// The last picture, with the parent standing still, left out a thing drawn in several pieces that offers itself
-    /// to them, for hiding them, and inside a trigger of which they stand.
+    /// to them, for hiding them, and at whose rim they stand.
     bool leftOutBehind = false;
     float handHeading = 0;
     /// The parent has not moved since the last frame.

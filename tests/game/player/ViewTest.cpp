@@ -11,6 +11,7 @@
 #include "engine/content/TerrainData.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shapes.h"
 #include "engine/physics/TerrainCollider.h"
@@ -3569,8 +3570,10 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                                      {180, nullptr, 0.8f},
                                      {0, "s", 0.4f},
                                      {-45, nullptr, 0.3f}}};
-    // Within the reach of its own trigger, at its rim, the view climbs over the bonfire at the player's back, as the
-    // tests of its rim hold: there the tilt and the distance are not measured.
+    // At its rim, a stride off its stone, the view climbs over the bonfire at the player's back, as the tests of its
+    // rim hold: there the tilt and the distance are not measured.
+    constexpr float itsRim = 2.6f;
+    // The radius of its trigger, whose meeting with the player's own reach offers it.
     constexpr float itsReach = 2.6f;
     // `picture`, if any, names a picture taken a second after the player backs off.
     const auto lookRound = [&](float rate, Vec3 bonfire, const std::string& picture = "") {
@@ -3579,7 +3582,7 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
             if (worst.unseen.empty())
                 if (std::string fault = Seen(); !fault.empty() || !(fault = CoveredBelowTheHead(HeadToo)).empty())
                     worst.unseen = fmt::format("{}: {}", during, fault);
-            if (Length(Flattened(ada.Position() - bonfire)) < itsReach) {
+            if (Length(Flattened(ada.Position() - bonfire)) < itsRim) {
                 ++worst.atTheRim;
                 return;
             }
@@ -3625,8 +3628,21 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
         RunClientsAt(rate);
         StandLooking(OpenGround, 0, 0);
         const Worst open = lookRound(rate, TownBonfire);
-        for (const auto& [name, bonfire] : {std::pair{"the town's", TownBonfire}, {"the glade's", GladesBonfire}})
+        // A bonfire's reach for its offer may run further than its rim, over the place that a teleport lands on: the
+        // player set down there stands clear of its rim all the same.
+        const struct {
+            const char* name;
+            Vec3 bonfire;
+            float reachesFurther;
+        } bonfires[] = {{"the town's bonfire", TownBonfire, 0},
+                        {"the glade's bonfire", GladesBonfire, 0},
+                        {"the town's bonfire, reaching a metre further", TownBonfire, 1}};
+        for (const auto& [name, bonfire, reachesFurther] : bonfires)
             for (float facing = 0; facing < 360; facing += 90) {
+                ada.Run([&] {
+                    Service<World>().FindObject("H0001_Trigger")->GetComponent<SphereCollider>()->SetRadius(
+                        itsReach + reachesFurther);
+                });
                 RunClientsAt(30);
                 StandLooking(OpenGround, facing, facing);
                 RunClientsAt(rate);
@@ -3637,7 +3653,7 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                     rate, bonfire,
                     rate == 60 && bonfire == TownBonfire && facing == 270 ? "turned-round-by-the-town-bonfire" : "");
                 fmt::print(
-                    "{} fps, {} bonfire, facing {}: at most {:.0f} degrees down at {}, nearest {:.2f} m at "
+                    "{} fps, {}, facing {}: at most {:.0f} degrees down at {}, nearest {:.2f} m at "
                     "{}, {} frames at its rim; in the open {:.0f} degrees and {:.2f} m\n",
                     rate, name, facing, by.down, by.steepestAt, by.nearest, by.nearestAt, by.atTheRim, open.down,
                     open.nearest);
@@ -3649,14 +3665,17 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                     fault = fmt::format("it stood {:.2f} m from the head at {}, against {:.2f} in the open", by.nearest,
                                         by.nearestAt, open.nearest);
                 if (!fault.empty()) {
-                    faults.push_back(fmt::format("{} fps, to {} bonfire facing {}: {}", rate, name, facing, fault));
+                    faults.push_back(fmt::format("{} fps, to {} facing {}: {}", rate, name, facing, fault));
                     if (faults.size() <= 4)
                         ada.Picture(fmt::format("turned-round-after-a-teleport-{}", faults.size()));
                 }
             }
     }
+    ada.Run([&] {
+        Service<World>().FindObject("H0001_Trigger")->GetComponent<SphereCollider>()->SetRadius(itsReach);
+    });
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 16, Exactly);
+    ExpectNoFaults(faults, runs, 24, Exactly);
 }
 
 // Standing at the rim of the glade's or the town's lit bonfire, where one lights it or restores, and turned by the

@@ -146,12 +146,16 @@ protected:
 };
 
 // Round the town's bonfire and the glade's, cold and lit, on a slow machine and a quick one, the player set down
-// against its stone or a stride off it is offered it, and so is one walked up to it by the keys from out of every
-// reach, stopped a stride off or held by the stone, without losing it on the way in.
+// against its stone, a stride off it or as far off as the glade's reaches past its drawn stone is offered it, and so
+// is one walked up to it by the keys from out of every reach, stopped at the farthest of those or held by the stone,
+// without losing it on the way in.
 TEST_F(BonfireReach, IsOfferedAgainstItsStoneAndAStrideOffOnEverySide) {
     ReadTheFirstSteps();
     // Its body is one round capsule out to the foot of the stone and the horns' outer sides.
     constexpr float Stone = 1.37f, Body = 0.35f, Against = Stone + Body + 0.1f, AStrideOff = Against + 0.7f;
+    // Its stone and horns are drawn out to 1.33 m from its middle; the glade's is offered a good 2 m past them on
+    // every side, and the town's as far.
+    constexpr float Drawn = 1.33f, PastTheDrawnStone = Drawn + 2.05f;
     constexpr float Beyond = 7;
     std::vector<std::string> wrong;
     int checks = 0;
@@ -171,8 +175,10 @@ TEST_F(BonfireReach, IsOfferedAgainstItsStoneAndAStrideOffOnEverySide) {
                                                           lit ? "lit" : "cold", landmark, bearing, rate);
                     const auto at = [&](float metres) { return middle + OnFoot::Heading(bearing) * metres; };
                     const float heading = bearing + 180;
-                    std::vector<std::pair<const char*, float>> spots = {{"against its stone", Against},
-                                                                        {"a stride off", AStrideOff}};
+                    std::vector<std::pair<const char*, float>> spots = {
+                        {"against its stone", Against},
+                        {"a stride off", AStrideOff},
+                        {"as far past its drawn stone as the glade's reaches", PastTheDrawnStone}};
                     for (const auto& [name, metres] : spots) {
                         if (!OnFoot::Free(*client, at(metres)))
                             continue;
@@ -184,7 +190,8 @@ TEST_F(BonfireReach, IsOfferedAgainstItsStoneAndAStrideOffOnEverySide) {
                         check(BonfireOffered(lit),
                               fmt::format("{}, set down {}: [{}]", where, name, fmt::join(client->Offered(), ", ")));
                     }
-                    // Walked up by the keys, stopped a stride off, and walked on until the stone holds the player.
+                    // Walked up by the keys, stopped at the farthest of those places, and walked on until the stone
+                    // holds the player.
                     const float stop = spots.back().second;
                     bool open = true;
                     for (float metres = Beyond; metres >= stop && open; metres -= 0.5f)
