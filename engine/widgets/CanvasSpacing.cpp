@@ -1444,11 +1444,21 @@ struct CanvasSpacing::Rule {
         const float gap = BesideGap * 2 * edge.x / pixels.x;
         const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
         const float first = canvas.center.x > 0 ? -1.0f : 1.0f;
+        // Nor on its own wearer, as beside a name level with the head, on the head's side: on a hat or a face it
+        // reads as a mark on them.
+        const Ref<Object> own = canvas.spacing->GetObject().Parent();
+        const auto onTheWearer = [&](Vec2 low, Vec2 high) {
+            return std::ranges::any_of(Service<Rule>().wearers, [&](const Wearer& wearer) {
+                return wearer.who == own && low.x < wearer.high.x && high.x > wearer.low.x && low.y < wearer.high.y &&
+                       high.y > wearer.low.y;
+            });
+        };
         for (const float side : {first, -first}) {
             const Vec2 rider = canvas.riderHalf,
                        at(canvas.center.x + side * (canvas.half.x + gap + rider.x), canvas.center.y);
             if (glm::any(glm::greaterThan(glm::abs(at) + rider, edge - clearance)) ||
-                UnderACover(toScreen(at - rider), toScreen(at + rider), covers))
+                UnderACover(toScreen(at - rider), toScreen(at + rider), covers) ||
+                (own && onTheWearer(at - rider, at + rider)))
                 continue;
             canvas.spacing->riderMoved =
                 Vec2(at.x - canvas.center.x - canvas.riderAcross, -(canvas.half.y + canvas.carriedGap + rider.y));

@@ -1962,6 +1962,47 @@ TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsIts
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+// Bram with a quest to give just under a wide panel of the display, a little right of the screen's middle, near and
+// farther off: the panel leaves no room over his toque, so his name stands level beside it, and his quest's mark
+// beside the name; never on his toque, face or body.
+TEST_F(DisplayPartsTest, AQuestsMarkBesideANameNeverSitsOnItsWearer) {
+    const Ref<Camera> camera = LookAhead();
+    WriteTheTownsfolkByTheBox();
+    const Ref<Object> panel = DisplayPanel("{anchor: Center, size: [600, 150]}");
+    const Ref<Object> bram = Instantiate("Cook");
+    const auto quest = Instantiate<QuestIcon>("Quests/Pooled/questIcon", {.parent = bram});
+    quest->questIconNPC->SetActive(true);
+    quest->RideOver(*bram);
+    Object& mark = *quest->questIconTranform;
+    std::vector<std::string> faults;
+    int shown = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunFrames(1, 1 / rate);
+        const auto [panelLow, panelHigh] = OnScreen(*panel);
+        for (const float across : {660.0f, 700.0f, 740.0f})
+            for (const float metres : {6.0f, 9.0f}) {
+                StandWithTheTopAt(*camera, *bram, Vec2(across, panelLow.y - 10), metres);
+                RunFrames(3, 1 / rate);
+                if (!Shown(mark))
+                    continue;
+                ++shown;
+                const auto [markLow, markHigh] = AreaDrawn(*camera, mark);
+                const Vec3 side =
+                    camera->GetObject().Right() * PlateOf(*bram).GetComponent<CanvasSpacing>()->bodyRadius;
+                const Vec2 figureLow(camera->WorldToScreen(bram->Position() - side)),
+                    figureHigh(camera->WorldToScreen(TopOf(*bram) + side));
+                if (markLow.x < figureHigh.x && markHigh.x > figureLow.x && markLow.y < figureHigh.y - 1 &&
+                    markHigh.y > figureLow.y)
+                    faults.push_back(fmt::format("{} frames a second, his head at {} px across, {} m off: the mark "
+                                                 "from {}, {} to {}, {} lies on him, from {}, {} to {}, {}",
+                                                 rate, across, metres, markLow.x, markLow.y, markHigh.x, markHigh.y,
+                                                 figureLow.x, figureLow.y, figureHigh.x, figureHigh.y));
+            }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
+    EXPECT_GE(shown, 4) << "the mark is seldom shown";
+}
+
 // Two townsfolk who stand side by side, as Tilda beside Bram by his fire, seen from the road and from the square's
 // side, near and farther off: both are named, each over their own head or level beside it and a gap apart,
 // and no name stands over both heads, where it reads as either's; where hers has no room, his stays over his head.
