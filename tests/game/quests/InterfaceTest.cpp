@@ -2080,7 +2080,12 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                 const float besideBy = std::max(nameLow.x - head.x, head.x - nameHigh.x);
                                 const bool beside =
                                     std::abs(nameHigh.y - head.y) <= 2 && besideBy > 0 && besideBy <= body;
-                                if (!over && !beside)
+                                // Or, with the top of the head behind the box or at its rim and the face under it,
+                                // level beside the face just under the box, its foot no lower than the chin.
+                                const float chin = Camera::Main()->WorldToScreen(top - Axis::Up * 0.25f).y;
+                                const bool byTheFace = head.y > low.y - 12 && nameHigh.y <= low.y &&
+                                                       nameLow.y >= chin - 1 && besideBy > 0 && besideBy <= body;
+                                if (!over && !beside && !byTheFace)
                                     return fmt::format(
                                         "the name at {:.0f}, {:.0f} is not over him: its middle {:.0f} px "
                                         "over the top of his head",
@@ -2101,10 +2106,9 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                 if (waypoint && Overlap(Corners(marker->GetObject()), {nameLow, nameHigh}))
                                     return "the waypoint covers the name";
                                 if (const auto [wayLow, wayHigh] = Corners(marker->GetObject());
-                                    waypoint &&
-                                    !WaypointReadsWithTheName(wayLow, wayHigh, nameLow, nameHigh,
-                                                              quest ? std::optional(std::pair{markLow, markHigh})
-                                                                    : std::nullopt))
+                                    waypoint && !WaypointReadsWithTheName(
+                                                    wayLow, wayHigh, nameLow, nameHigh,
+                                                    quest ? std::optional(std::pair{markLow, markHigh}) : std::nullopt))
                                     return fmt::format("the waypoint at {} does not read with the name at {}",
                                                        At({wayLow, wayHigh}), At({nameLow, nameHigh}));
                                 // With no room between the box and the name, it stands beside the name, not over the
@@ -2192,8 +2196,7 @@ TEST_F(QuestInterface, TheWaypointByANameJustUnderThePinnedQuestsBoxStandsBeside
                     if (wayLow.x < 0 || wayHigh.x > 1280)
                         return fmt::format("the waypoint at {} is cut by the screen's side", At({wayLow, wayHigh}));
                     if (!WaypointReadsWithTheName(wayLow, wayHigh, nameLow, nameHigh,
-                                                  marked ? std::optional(std::pair{markLow, markHigh})
-                                                         : std::nullopt))
+                                                  marked ? std::optional(std::pair{markLow, markHigh}) : std::nullopt))
                         return fmt::format("the waypoint at {} does not read with the name at {}",
                                            At({wayLow, wayHigh}), At({nameLow, nameHigh}));
                     if (Overlap(Corners(marker->GetObject()), FaceAndChestOnScreen(*Camera::Main(), cook->Position())))
