@@ -1347,8 +1347,9 @@ struct CanvasSpacing::Rule {
     }
 
     /// Sets a canvas over someone close by, whom a panel leaves no place over nor stepped down to over the head,
-    /// level beside the head instead, its top with the top of the head, and its end a few pixels off what of its
-    /// wearer is drawn across its rows, or just clear of a panel that hides that side of them, on the side nearer the
+    /// level beside the head instead, its top with the top of the head (or, where a panel hides that top, just under
+    /// the panel beside the face), and its end a few pixels off what of its wearer is drawn across its rows, or just
+    /// clear of a panel that hides that side of them, on the side nearer the
     /// middle of the screen first, wherever that is clear of the panels, of the nearer ones, of the screen's edges and
     /// of the figures of others there, on whom it reads as theirs (a name just past a panel over the legs of someone
     /// beyond), but not under a round one. Whether it could; where it could not, it stays, to go under the panel.
@@ -1373,10 +1374,10 @@ struct CanvasSpacing::Rule {
         const std::optional<Vec2> head = HeadAcross(camera, spacing);
         if (!head)
             return false;
-        // Its top with the top of the head; or, where a panel hides that top and the face shows under it, just under
-        // the panel, level with the face and its end touching the head, rather than leave someone a few strides off
-        // with their head behind the pinned quests' box nameless.
-        // Touching the face first: just past the panel level with the top, it stood a hand or more off the head.
+        // Where a panel hides the top of the head and the face shows under it, first just under the panel, level
+        // with the face and touching it: level with the top, just past the panel, it stood a hand or more off the
+        // head of someone a few strides off with their hair behind the pinned quests' box. Else its top with the
+        // head's.
         const std::optional<float> byTheFace = UnderTheCoverOverTheHead(canvas, *top, perUnit, covers, edge, pixels);
         if (byTheFace && StandBesideTheHeadAt(camera, canvas, *byTheFace, true, *top, *head, crown, perUnit, nearer,
                                               covers, room, edge, pixels))
