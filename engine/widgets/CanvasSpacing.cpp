@@ -1224,7 +1224,8 @@ struct CanvasSpacing::Rule {
         const std::optional<float> head = HeightOnThePlane(camera, *canvas.spacing, FootUnderACover(*canvas.spacing));
         if (!head)
             return;
-        const float lowest = std::max(*head + canvas.half.y, -room.y);
+        // A pixel clear of it, as a feather's tip in its wearer's idle sway rises a hair over the top given.
+        const float lowest = std::max(*head + canvas.half.y + 2 * edge.y / pixels.y, -room.y);
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
         const float apart = 4 * 2 * edge.y / pixels.y, start = canvas.center.y;
         // What rides on it comes down to stand just over it, as the room under a panel is short.
@@ -1346,8 +1347,9 @@ struct CanvasSpacing::Rule {
     }
 
     /// Sets a canvas over someone close by, whom a panel leaves no place over nor stepped down to over the head,
-    /// level beside the head instead, its top with the top of the head, and its end a few pixels off what of its
-    /// wearer is drawn across its rows, or just clear of a panel that hides that side of them, on the side nearer the
+    /// level beside the head instead, its top with the top of the head (or, where a panel hides that top, just under
+    /// the panel beside the face), and its end a few pixels off what of its wearer is drawn across its rows, or just
+    /// clear of a panel that hides that side of them, on the side nearer the
     /// middle of the screen first, wherever that is clear of the panels, of the nearer ones, of the screen's edges and
     /// of the figures of others there, on whom it reads as theirs (a name just past a panel over the legs of someone
     /// beyond), but not under a round one. Whether it could; where it could not, it stays, to go under the panel.
@@ -1365,19 +1367,56 @@ struct CanvasSpacing::Rule {
                 return cover.round && canvas.Meets(cover, canvas.center, edge, pixels);
             }))
             return false;
-        const float perUnit = (top->y - *feet) / crown, y = top->y - canvas.half.y;
-        // What it draws across the rows that the name stands by, from its foot up.
-        const std::optional<Vec2> across = DrawnAcross(camera, spacing, crown - 2 * canvas.half.y / perUnit);
-        if (!across)
-            return false;
+        const float perUnit = (top->y - *feet) / crown;
         // A plate over one whose head as drawn is not given, as a training dummy, whose arms and target stand out
         // beside its head, keeps its end touching the head's column: past them, or past a panel over the head, it
         // stands over what is beside its wearer and reads as nobody's. A townsperson's shoulders are their own.
         const std::optional<Vec2> head = HeadAcross(camera, spacing);
         if (!head)
             return false;
+        // Where a panel hides the top of the head and the face shows under it, first just under the panel, level
+        // with the face and touching it: level with the top, just past the panel, it stood a hand or more off the
+        // head of someone a few strides off with their hair behind the pinned quests' box. Else its top with the
+        // head's.
+        const std::optional<float> byTheFace = UnderTheCoverOverTheHead(canvas, *top, perUnit, covers, edge, pixels);
+        if (byTheFace && StandBesideTheHeadAt(camera, canvas, *byTheFace, true, *top, *head, crown, perUnit, nearer,
+                                              covers, room, edge, pixels))
+            return true;
+        return StandBesideTheHeadAt(camera, canvas, top->y - canvas.half.y, false, *top, *head, crown, perUnit, nearer,
+                                    covers, room, edge, pixels);
+    }
+
+    /// Where a canvas set beside a head whose top a cover of the display hides stands just under that cover, in the
+    /// camera's plane at one metre, with what rides on it, so long as its foot stays over the chin: lower, beside the
+    /// neck or the chest, it reads as nobody's. None where no cover hides the top of the head.
+    static std::optional<float> UnderTheCoverOverTheHead(const Seen& canvas, Vec2 top, float perUnit,
+                                                         const Covers& covers, Vec2 edge, Vec2 pixels) {
+        const Vec2 at = (top / edge * 0.5f + 0.5f) * pixels;
+        const auto over = std::ranges::find_if(
+            covers, [&](const CoversWorldLabels::Shown& cover) { return !cover.round && cover.Meets(at, at); });
+        if (over == covers.end())
+            return std::nullopt;
+        const float apart = 2 * edge.y / pixels.y;
+        const float y = (over->min.y / pixels.y - 0.5f) * 2 * edge.y - apart - canvas.half.y - canvas.Above().y;
+        if (y - canvas.half.y < top.y - HeadHeight * perUnit)
+            return std::nullopt;
+        return y;
+    }
+
+    /// Sets `canvas` level beside the head with its middle at the height `y`, as `StandBesideTheHead` does; by the face
+    /// under a cover, its end touching what the figure draws there. Whether it could.
+    static bool StandBesideTheHeadAt(const Camera& camera, Seen& canvas, float y, bool byTheFace, Vec2 top, Vec2 head,
+                                     float crown, float perUnit, std::span<const Seen> nearer, const Covers& covers,
+                                     Vec2 room, Vec2 edge, Vec2 pixels) {
+        const CanvasSpacing& spacing = *canvas.spacing;
+        // What it draws across the rows that the name stands by, from its foot up.
+        const std::optional<Vec2> across =
+            DrawnAcross(camera, spacing, crown - (top.y - (y - canvas.half.y)) / perUnit);
+        if (!across)
+            return false;
+        const float gap = BesideGap * 2 * edge.x / pixels.x, first = top.x > 0 ? -1.0f : 1.0f;
         const bool touchesTheHead = spacing.crown <= 0;
-        const float gap = BesideGap * 2 * edge.x / pixels.x, first = top->x > 0 ? -1.0f : 1.0f;
+        const float farthest = byTheFace ? gap : 2 * canvas.half.y;
         const bool inSight = FigureShowsBesideTheCovers(camera, spacing, covers, edge, pixels);
         for (const float side : {first, -first}) {
             Vec2 there(side > 0 ? across->y + gap + canvas.half.x : across->x - gap - canvas.half.x, y);
@@ -1387,11 +1426,10 @@ struct CanvasSpacing::Rule {
             if (inSight)
                 there.x = ClearOfTheCoversAside(canvas, there, side, covers, edge, pixels);
             const float off = side > 0 ? there.x - canvas.half.x - across->y : across->x - (there.x + canvas.half.x);
-            const float offTheHead = side > 0 ? there.x - canvas.half.x - head->y : head->x - (there.x + canvas.half.x);
+            const float offTheHead = side > 0 ? there.x - canvas.half.x - head.y : head.x - (there.x + canvas.half.x);
             // Whole on the screen, with what rides on it.
-            if (off > 2 * canvas.half.y + 1e-5f || (touchesTheHead && offTheHead > gap + 1e-5f) ||
-                std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
-                there.y + canvas.half.y + canvas.Above().y > edge.y ||
+            if (off > farthest + 1e-5f || (touchesTheHead && offTheHead > gap + 1e-5f) || std::abs(there.x) > room.x ||
+                std::abs(there.y) > room.y || there.y + canvas.half.y + canvas.Above().y > edge.y ||
                 canvas.UnderACover(covers, there, edge, pixels) || AcrossSomeoneElse(canvas, there) ||
                 std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
                 continue;
@@ -1444,11 +1482,21 @@ struct CanvasSpacing::Rule {
         const float gap = BesideGap * 2 * edge.x / pixels.x;
         const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
         const float first = canvas.center.x > 0 ? -1.0f : 1.0f;
+        // Nor on its own wearer, as beside a name level with the head, on the head's side: on a hat or a face it
+        // reads as a mark on them.
+        const Ref<Object> own = canvas.spacing->GetObject().Parent();
+        const auto onTheWearer = [&](Vec2 low, Vec2 high) {
+            return std::ranges::any_of(Service<Rule>().wearers, [&](const Wearer& wearer) {
+                return wearer.who == own && low.x < wearer.high.x && high.x > wearer.low.x && low.y < wearer.high.y &&
+                       high.y > wearer.low.y;
+            });
+        };
         for (const float side : {first, -first}) {
             const Vec2 rider = canvas.riderHalf,
                        at(canvas.center.x + side * (canvas.half.x + gap + rider.x), canvas.center.y);
             if (glm::any(glm::greaterThan(glm::abs(at) + rider, edge - clearance)) ||
-                UnderACover(toScreen(at - rider), toScreen(at + rider), covers))
+                UnderACover(toScreen(at - rider), toScreen(at + rider), covers) ||
+                (own && onTheWearer(at - rider, at + rider)))
                 continue;
             canvas.spacing->riderMoved =
                 Vec2(at.x - canvas.center.x - canvas.riderAcross, -(canvas.half.y + canvas.carriedGap + rider.y));

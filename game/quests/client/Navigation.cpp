@@ -240,10 +240,12 @@ bool BesideTheName(const CanvasSpacing::Area& name, Vec2 pixel, Extent extent) {
 /// name moving a little by the top edge or under the display does not flip the marker between the two.
 constexpr float BackOverTheName = 12;
 
-/// Where the marker stands, and whether that is beside its target's name.
+/// Where the marker stands, whether that is beside its target's name, and whether it stands there only without its
+/// distance.
 struct ByName {
     Vec2 pixel;
     bool beside = false;
+    bool withoutDistance = false;
 };
 
 /// Whether one of the display's `panels` lies between the name and the marker at the pixel over it, as the pinned
@@ -260,7 +262,8 @@ bool APanelBetween(const std::vector<Block>& panels, const CanvasSpacing::Area& 
 /// target's name: over it, with none of the display's `panels` between the two, or where the display or the top of
 /// the screen leaves no room there, level with it on either side, rather than down on the body under it or up over
 /// the panel; beside it, a quest's mark set level beside the name counts with the name (`besideOf`), so the marker
-/// stands past the two. Where neither is clear, the nearest clear place, or the pixel. By a name the screen's edges
+/// stands past the two; where neither side has room, just under the name. Where none is clear, the nearest clear
+/// place, or the pixel. By a name the screen's edges
 /// are kept clear of as the display is, rather than by the margin of a marker held at an edge. One that stood beside
 /// the name last goes back over it only with room to spare there. Beside the name it never stands in `playersColumn`,
 /// over the player's own head, where it would read as a mark on him rather than on the one whose name it stands by.
@@ -298,10 +301,24 @@ ByName ByTheName(std::vector<Block> blocks, const std::vector<Block>& panels,
     // it, the marker reads as the panel's and the two apart. Where the screen's side leaves no room beside the name
     // at the marker's margin, it stands there whole on the screen, as the name beside it does; and where the quest's
     // mark level beside the name leaves none past it, on the name's other side.
-    if (!OverTheName(*name, clear) || APanelBetween(panels, *name, clear, extent))
+    if (!OverTheName(*name, clear) || APanelBetween(panels, *name, clear, extent)) {
         for (const CanvasSpacing::Area& by : {besideOf ? *besideOf : *name, *name})
             if (const std::optional<Vec2> beside = besideIt(Vec2(extent.half, 0), by))
                 return {*beside, true};
+        // With no room beside either, as with the name level beside its wearer's head under the pinned quests' box
+        // and its quest's mark past its other end by the screen's side, it stands just under the name, across its
+        // middle and clear of the figure, rather than up over the panel or away on the open ground; without its
+        // distance where only that would cross what stands lower, as the stick's ring.
+        const Extent alone{extent.half, extent.above, extent.above};
+        for (const Extent& asked : {extent, alone}) {
+            const Vec2 under((name->min.x + name->max.x) / 2, name->min.y - NameClearance - asked.above);
+            const Vec2 place = KeptClearOfTheDisplay(blocks, under, asked, edges, acrossCost);
+            const float gap = name->min.y - (place.y + asked.above);
+            if (place.x >= name->min.x && place.x <= name->max.x && gap >= 0 && gap <= 3 * NameClearance &&
+                ClearOf(blocks, place, asked, edges))
+                return {place, true, asked.below < extent.below};
+        }
+    }
     return {clear};
 }
 
@@ -607,7 +624,7 @@ void Navigation::DisplayWaypoint() {
     // display, a name beyond the goal or the player's figure, rather than kept over the goal or beside its name.
     struct Placed {
         Vec2 at{0};
-        bool acrossAName = false, displaced = false;
+        bool leavesOutDistance = false, displaced = false;
     };
     const auto place = [&](Clearing& last) {
         Placed placed;
@@ -725,9 +742,10 @@ void Navigation::DisplayWaypoint() {
             if (underTheFeet && !ClearOf(higher, by.pixel, extent, Vec2(radius)))
                 by = ByTheName(clearOf, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName,
                                playersColumn);
-            last = {higher, at, by.pixel, asked, acrossCost, by.beside, playersColumn};
+            last = {higher, at, by.pixel, asked, acrossCost, by.beside, playersColumn, by.withoutDistance};
         }
         placed.at = last.to;
+        placed.leavesOutDistance = last.withoutDistance;
         placed.displaced = own ? !last.besideTheName && !OverTheName(*own, placed.at) : placed.at != at;
         if (CoversAPlate(names, placed.at, half, reach)) {
             // Held down onto a name by the edge of the screen, with no clear place near, it goes under the name where
@@ -737,7 +755,7 @@ void Navigation::DisplayWaypoint() {
                 !CoversAPlate(names, under, half, reach))
                 placed.at = under;
             else
-                placed.acrossAName = true;
+                placed.leavesOutDistance = true;
         }
         return placed;
     };
@@ -745,11 +763,11 @@ void Navigation::DisplayWaypoint() {
     // so tells how far the goal is, and is placed again with the distance under it.
     const bool withoutDistance = navigationText->text.empty();
     Placed placed = place(lastClearing[withoutDistance ? 0 : 1]);
-    if (withoutDistance && placed.displaced && !placed.acrossAName) {
+    if (withoutDistance && placed.displaced && !placed.leavesOutDistance) {
         navigationText->text = DistanceText(metres);
         placed = place(lastClearing[1]);
     }
-    if (placed.acrossAName)
+    if (placed.leavesOutDistance)
         navigationText->text = "";
     if (navigationText->text != distanceWas)
         display.DisplayChanged();

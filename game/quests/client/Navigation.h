@@ -47,6 +47,8 @@ private:
         bool besideTheName = false;
         /// Where the player stood on the screen, from his feet to over his head, that it kept out of beside the name.
         std::optional<std::pair<Vec2, Vec2>> playersColumn;
+        /// Whether it stood there only without its distance, which would have crossed something lower.
+        bool withoutDistance = false;
     };
     Clearing lastClearing[2];
     /// Whom it last asked the view to keep in the picture.

@@ -482,6 +482,24 @@ bool MarkReadsWithTheName(Vec2 low, Vec2 high, Vec2 nameLow, Vec2 nameHigh) {
             (high.x <= nameLow.x + 2 && nameLow.x - high.x < 40));
 }
 
+/// Whether the waypoint drawn from `low` to `high` reads with the name: as a quest's mark does, or, beside a name
+/// whose quest's mark stands level beside it from `markLow` to `markHigh`, past the two, or else just under the name,
+/// across its middle, where the mark on one side and the wearer's head on the other leave no room beside it.
+bool WaypointReadsWithTheName(Vec2 low, Vec2 high, Vec2 nameLow, Vec2 nameHigh,
+                              std::optional<std::pair<Vec2, Vec2>> mark) {
+    if (MarkReadsWithTheName(low, high, nameLow, nameHigh))
+        return true;
+    if (!mark)
+        return false;
+    const auto [markLow, markHigh] = *mark;
+    if (MarkReadsWithTheName(low, high, glm::min(nameLow, markLow), glm::max(nameHigh, markHigh)))
+        return true;
+    const float across = (low.x + high.x) / 2, markLevel = (markLow.y + markHigh.y) / 2;
+    const bool markBeside = markLevel > nameLow.y && markLevel < nameHigh.y;
+    return markBeside && across > nameLow.x && across < nameHigh.x && high.y <= nameLow.y + 2 &&
+           nameLow.y - high.y < 16;
+}
+
 /// The corners on the screen of a townsperson's name.
 std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
     return InWorldOnScreen(*character.Find("Caption"));
@@ -2062,7 +2080,12 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                 const float besideBy = std::max(nameLow.x - head.x, head.x - nameHigh.x);
                                 const bool beside =
                                     std::abs(nameHigh.y - head.y) <= 2 && besideBy > 0 && besideBy <= body;
-                                if (!over && !beside)
+                                // Or, with the top of the head behind the box or at its rim and the face under it,
+                                // level beside the face just under the box, its foot no lower than the chin.
+                                const float chin = Camera::Main()->WorldToScreen(top - Axis::Up * 0.25f).y;
+                                const bool byTheFace = head.y > low.y - 12 && nameHigh.y <= low.y &&
+                                                       nameLow.y >= chin - 1 && besideBy > 0 && besideBy <= body;
+                                if (!over && !beside && !byTheFace)
                                     return fmt::format(
                                         "the name at {:.0f}, {:.0f} is not over him: its middle {:.0f} px "
                                         "over the top of his head",
@@ -2083,9 +2106,9 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                 if (waypoint && Overlap(Corners(marker->GetObject()), {nameLow, nameHigh}))
                                     return "the waypoint covers the name";
                                 if (const auto [wayLow, wayHigh] = Corners(marker->GetObject());
-                                    waypoint && !MarkReadsWithTheName(wayLow, wayHigh, nameLow, nameHigh) &&
-                                    !(quest && MarkReadsWithTheName(wayLow, wayHigh, glm::min(nameLow, markLow),
-                                                                    glm::max(nameHigh, markHigh))))
+                                    waypoint && !WaypointReadsWithTheName(
+                                                    wayLow, wayHigh, nameLow, nameHigh,
+                                                    quest ? std::optional(std::pair{markLow, markHigh}) : std::nullopt))
                                     return fmt::format("the waypoint at {} does not read with the name at {}",
                                                        At({wayLow, wayHigh}), At({nameLow, nameHigh}));
                                 // With no room between the box and the name, it stands beside the name, not over the
@@ -2124,9 +2147,10 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
 }
 
 // Bram a few strides off with his head just under the pinned quest's box, by its right end: his name stands level
-// beside his head towards the screen's left edge, clear of Wren's figure beyond him, and his quest's mark beside it.
-// The waypoint on him stands level beside the two, whole on the screen, never up over the box with the box between it
-// and the name, nor on him.
+// beside his head towards the screen's left edge, clear of Wren's figure beyond him, and his quest's mark beside it,
+// off his toque. The waypoint on him stands level beside the two, or where the screen's side leaves no room past the
+// mark, just under the name; whole on the screen, never up over the box with the box between it and the name, nor on
+// him.
 TEST_F(QuestInterface, TheWaypointByANameJustUnderThePinnedQuestsBoxStandsBesideItAndNotOverTheBox) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -2171,9 +2195,8 @@ TEST_F(QuestInterface, TheWaypointByANameJustUnderThePinnedQuestsBoxStandsBeside
                                            At({wayLow, wayHigh}), At({nameLow, nameHigh}));
                     if (wayLow.x < 0 || wayHigh.x > 1280)
                         return fmt::format("the waypoint at {} is cut by the screen's side", At({wayLow, wayHigh}));
-                    if (!MarkReadsWithTheName(wayLow, wayHigh, nameLow, nameHigh) &&
-                        !(marked && MarkReadsWithTheName(wayLow, wayHigh, glm::min(nameLow, markLow),
-                                                         glm::max(nameHigh, markHigh))))
+                    if (!WaypointReadsWithTheName(wayLow, wayHigh, nameLow, nameHigh,
+                                                  marked ? std::optional(std::pair{markLow, markHigh}) : std::nullopt))
                         return fmt::format("the waypoint at {} does not read with the name at {}",
                                            At({wayLow, wayHigh}), At({nameLow, nameHigh}));
                     if (Overlap(Corners(marker->GetObject()), FaceAndChestOnScreen(*Camera::Main(), cook->Position())))

@@ -1962,6 +1962,89 @@ TEST_F(DisplayPartsTest, ANameByThePanelsShowsFromTheFirstFrameWhereItReadsAsIts
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+// Bram with a quest to give just under a wide panel of the display, a little right of the screen's middle, near and
+// farther off: the panel leaves no room over his toque, so his name stands level beside it, and his quest's mark
+// beside the name; never on his toque, face or body.
+TEST_F(DisplayPartsTest, AQuestsMarkBesideANameNeverSitsOnItsWearer) {
+    const Ref<Camera> camera = LookAhead();
+    WriteTheTownsfolkByTheBox();
+    const Ref<Object> panel = DisplayPanel("{anchor: Center, size: [600, 150]}");
+    const Ref<Object> bram = Instantiate("Cook");
+    const auto quest = Instantiate<QuestIcon>("Quests/Pooled/questIcon", {.parent = bram});
+    quest->questIconNPC->SetActive(true);
+    quest->RideOver(*bram);
+    Object& mark = *quest->questIconTranform;
+    std::vector<std::string> faults;
+    int shown = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunFrames(1, 1 / rate);
+        const auto [panelLow, panelHigh] = OnScreen(*panel);
+        for (const float across : {660.0f, 700.0f, 740.0f})
+            for (const float metres : {6.0f, 9.0f}) {
+                StandWithTheTopAt(*camera, *bram, Vec2(across, panelLow.y - 10), metres);
+                RunFrames(3, 1 / rate);
+                if (!Shown(mark))
+                    continue;
+                ++shown;
+                const auto [markLow, markHigh] = AreaDrawn(*camera, mark);
+                const Vec3 side =
+                    camera->GetObject().Right() * PlateOf(*bram).GetComponent<CanvasSpacing>()->bodyRadius;
+                const Vec2 figureLow(camera->WorldToScreen(bram->Position() - side)),
+                    figureHigh(camera->WorldToScreen(TopOf(*bram) + side));
+                if (markLow.x < figureHigh.x && markHigh.x > figureLow.x && markLow.y < figureHigh.y - 1 &&
+                    markHigh.y > figureLow.y)
+                    faults.push_back(
+                        fmt::format("{} frames a second, his head at {} px across, {} m off: the mark "
+                                    "from {}, {} to {}, {} lies on him, from {}, {} to {}, {}",
+                                    rate, across, metres, markLow.x, markLow.y, markHigh.x, markHigh.y, figureLow.x,
+                                    figureLow.y, figureHigh.x, figureHigh.y));
+            }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
+    EXPECT_GE(shown, 4) << "the mark is seldom shown";
+}
+
+// Wren a few strides off with the top of her head behind the pinned quest's box, by its right end, and her face
+// under it: her name is shown level beside her face just under the box, its end by her head and its foot no lower
+// than her chin, rather than leave her nameless.
+TEST_F(DisplayPartsTest, ANameOverAHeadWhoseTopIsBehindThePinnedQuestsBoxStandsBesideTheFaceUnderIt) {
+    const Ref<Camera> camera = LookAhead();
+    WriteTheTownsfolkByTheBox();
+    const Ref<Object> wren = Instantiate("Wren");
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    const Ref<Object> box = PinnedQuestBox(*hud, "The Shining Stones", "Interact Area");
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        const BoxOnScreen framed = BoxFramedAt(rate, *box);
+        // How far inside the box's lower edge the top of her head stands, and how far off she is: near enough that
+        // a name under the box, clear of its margin, still stands by her face rather than her neck.
+        for (const auto& [inside, metres] :
+             {std::pair{6.0f, 3.0f}, {6.0f, 3.5f}, {6.0f, 4.0f}, {14.0f, 3.0f}, {14.0f, 3.5f}}) {
+            const std::string where = fmt::format(
+                "{} frames a second, the top of her head {} px inside the box at {} m", rate, inside, metres);
+            StandWithTheTopAt(*camera, *wren, Vec2(framed.high.x - 30, framed.low.y + inside), metres);
+            RunFrames(3, 1 / rate);
+            Object& name = PlateOf(*wren);
+            if (!Shown(name)) {
+                faults.push_back(where + ": her name is not shown");
+                continue;
+            }
+            const auto [low, high] = AreaDrawn(*camera, name);
+            const Vec3 top = TopOf(*wren);
+            const Vec2 head(camera->WorldToScreen(top));
+            const float chin = camera->WorldToScreen(top - Axis::Up * 0.25f).y,
+                        body = camera->WorldToScreen(top + camera->GetObject().Right() * 0.35f).x - head.x;
+            const float besideBy = std::max(low.x - head.x, head.x - high.x);
+            if (high.y > framed.low.y || low.y < chin - 1 || besideBy <= 0 || besideBy > body)
+                faults.push_back(
+                    fmt::format("{}: her name from {}, {} to {}, {} is not beside her face at {}, {} under "
+                                "the box",
+                                where, low.x, low.y, high.x, high.y, head.x, head.y));
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 // Two townsfolk who stand side by side, as Tilda beside Bram by his fire, seen from the road and from the square's
 // side, near and farther off: both are named, each over their own head or level beside it and a gap apart,
 // and no name stands over both heads, where it reads as either's; where hers has no room, his stays over his head.
