@@ -148,6 +148,38 @@ TEST_F(Fighting, TheTurnTowardsTheNearestMonsterKeepsTheClockAtAnyFrameRate) {
     }
 }
 
+// A window's events are read once a frame, so a quick click's press and release often come in the same one, and a
+// slow machine may take long over the frame that follows. Side on to the dummy, such a click still turns to it and
+// lands.
+TEST_F(Fighting, AClickPressedAndReleasedInOneFrameTurnsToTheMonsterAndLands) {
+    Wield("WB0101");
+    const Vec3 target = dummy->Position();
+    const Control button = *FindControl("<Mouse>/leftButton");
+    for (const float rate : {5.0f, 10.0f, 60.0f})
+        for (const float stall : {0.0f, 0.5f}) {
+            SCOPED_TRACE(fmt::format("at {} fps, {} s in the frame after the click", rate, stall));
+            RunClientsAt(rate);
+            Place(*hero, target + Vec3(0, 0.1f, -1.5f), 90);
+            Wait(1);
+            ASSERT_EQ(Player()->PlayerCombat()->CombatState, CombatState::PREPARE);
+            const int hits = HitsOf([&] {
+                hero->Run([&] {
+                    Service<Input>().SetButton(button, true);
+                    Service<Input>().SetButton(button, false);
+                });
+                if (stall > 0)
+                    RunClientAt(*hero, 1 / stall, stall);
+                Wait(0.4f);
+                const float off = hero->Run([&] {
+                    const Object& body = hero->Player()->GetObject();
+                    return Angle(Flattened(body.Forward()), Flattened(target - body.Position()));
+                });
+                EXPECT_LT(off, 2) << "degrees off the dummy";
+            });
+            EXPECT_EQ(hits, 1);
+        }
+}
+
 TEST_F(Fighting, OneClickIsOneSwingAndThreeAreTheComboWithEveryWeapon) {
     FaceDummy();
     for (const std::string model : {"", "WB0101", "WB0201", "WB0301", "WB0401"}) {
