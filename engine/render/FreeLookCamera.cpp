@@ -434,6 +434,17 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             shownOffset = AngleAxis(DeltaAngle(xAxis.value, *round), Axis::Up) * shownOffset;
             HoldHeading(*round);
         }
+    // Nor does it keep a heading that the mouse chose with the parent's back to the rim of such a thing that offers
+    // itself, as a horn of the bonfire that they stand at, where nothing over the rim sees them but from as steeply as
+    // a turn of the mouse's never climbs elsewhere (`OverTheRim`): once they stand still, it turns at once to the
+    // nearest heading from which it shows that thing beside them, as it does a heading that nobody chose. Over a
+    // shoulder it looked down 50 degrees on the parent at the picture's edge, with nothing of the bonfire in it.
+    if (std::exchange(noRoomOverTheRim, false) && turnedByMouse && standingStill && !steered)
+        if (const auto round = RoomyHeading(xAxis.value, WholesToUse(followed + Axis::Up * aimOffset.y));
+            round && *round != xAxis.value) {
+            shownOffset = AngleAxis(DeltaAngle(xAxis.value, *round), Axis::Up) * shownOffset;
+            HoldHeading(*round);
+        }
 
     const Vec3 aim = followed + AngleAxis(xAxis.value, Axis::Up) * aimOffset;
     auto [anchor, wanted] = Wanted(followed, xAxis.value);
@@ -448,13 +459,16 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Ref<Object> whole = turnedByMouse ? WholeClosingIn(anchor, wanted) : nullptr;
     if (whole && !StandsInside(*whole))
         passingOverWhole.emplace(carrier, whole);
-    else if (const Ref<Object> rim = whole ? whole : (turnedByMouse ? WholeStoodIn() : nullptr))
+    else if (const Ref<Object> rim = whole ? whole : (turnedByMouse ? WholeStoodIn() : nullptr)) {
         if (const auto over = OverTheRim(rim, anchor, wanted)) {
             passingOverWhole.emplace(carrier, rim);
             wanted = *over;
             nowOverTheRim = true;
             pulledIn = 0;
+        } else {
+            noRoomOverTheRim = true;
         }
+    }
     if (!passingOverWhole)
         wanted = OverTheGroundBehind(anchor, wanted);
     const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted, obstacles);
@@ -2355,8 +2369,11 @@ std::optional<Vec3> FreeLookCamera::OverTheRim(const Ref<Object>& whole, Vec3 an
                 return std::nullopt;
             return place;
         };
-        for (float up = std::asin(std::clamp(out.y / away, -1.0f, 1.0f)) / DegreesToRadians; up <= steepestRisen;
-             up += 1) {
+        // Over a shoulder the parent already stands off the middle of the picture: from there it looks down no more
+        // steeply than the mouse's turn climbs over anything else, or the picture holds the parent at its edge over
+        // the ground at their feet, and nothing of the thing that they stand at.
+        const float steepest = step == 0 ? steepestRisen : OrbitDown() + steeperTurnedRound;
+        for (float up = std::asin(std::clamp(out.y / away, -1.0f, 1.0f)) / DegreesToRadians; up <= steepest; up += 1) {
             const float tilt = up * DegreesToRadians;
             for (float from = away; from > nearest - 0.01f; from -= inAlongTheArm)
                 if (const auto place = clearAt(tilt, std::max(from, nearest)))

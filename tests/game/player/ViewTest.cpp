@@ -777,6 +777,28 @@ protected:
         Wait(2.5f);
     }
 
+    /// What keeps the picture from showing `whole`, a thing drawn in several pieces such as a bonfire, if anything:
+    /// left out of it, or none of its pieces' middles within the screen.
+    std::string ShownInThePicture(const Ref<Object>& whole) {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            if (std::ranges::any_of(view->sceneryLeftOut,
+                                    [&](const Ref<Object>& left) { return left && whole->IsWithin(*left); }))
+                return fmt::format("{} is left out of the picture", whole->Name());
+            const Vec2 screen = Service<Screen>().Size();
+            for (const Ref<MeshRenderer>& piece : whole->GetComponentsInChildren<MeshRenderer>())
+                if (const std::shared_ptr<const Mesh> mesh = piece->IsActiveAndEnabled() ? piece->GetMesh() : nullptr) {
+                    const Object& placed = piece->GetObject();
+                    const Vec3 middle = placed.Position() + placed.Rotation() * ((mesh->boundsMin + mesh->boundsMax) *
+                                                                                 (placed.WorldScale().x / 2));
+                    const Vec3 pixel = view->WorldToScreen(middle);
+                    if (pixel.z > 0 && pixel.x >= 0 && pixel.y >= 0 && pixel.x <= screen.x && pixel.y <= screen.y)
+                        return "";
+                }
+            return fmt::format("{} is out of the picture", whole->Name());
+        });
+    }
+
     /// Turns the view by the mouse to `heading`, as a player does: from 60 degrees short of it, in one sweep.
     void TurnByTheMouseTo(float heading) {
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
@@ -4262,14 +4284,17 @@ TEST_F(InSight, TurnedByTheMouseAlongTheInnsFrontNorthOfTildaThePlayerIsSeenWhol
 }
 
 // Backed against the town's bonfire with one of its horns straight behind them, or nearly, on a heading that the mouse
-// chose, the player is seen whole from a way off, clear of the display's buttons, and from no steeper than the view
-// climbs over anything on such a heading: it looked down 68 degrees on the hair from 3.4 m.
+// chose, the player is seen whole from a way off, clear of the display's buttons, from about as high as in the open,
+// with the bonfire that they stand at in the picture: over a shoulder it looked down 50 degrees on the player at the
+// picture's right edge, over the skill buttons, with nothing of the bonfire but a sliver of a horn's foot.
 TEST_F(InSight, BackedAgainstABonfiresHornOnTheMousesHeadingThePlayerIsNotLookedDownOn) {
-    constexpr float steepestClimb = 50;
-    // The horns stand either side of the stone, east and west of its middle.
+    const Ref<Object> bonfire = ada.Run([] { return Service<World>().FindObject("H0001_Bonfire"); });
     std::vector<std::string> faults;
     int runs = 0;
-    for (const float rate : {15.0f, 60.0f})
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        const float inTheOpen = LookingDownOnFootInTheOpen();
+        // The horns stand either side of the stone, east and west of its middle.
         for (const float horn : {90.0f, 270.0f})
             for (const float aside : {-10.0f, 0.0f, 10.0f}) {
                 const float heading = horn + aside;
@@ -4278,18 +4303,18 @@ TEST_F(InSight, BackedAgainstABonfiresHornOnTheMousesHeadingThePlayerIsNotLooked
                              heading, heading);
                 RunClientsAt(rate);
                 TurnByTheMouseTo(heading);
-                std::string fault = NotSeenWholeFromAWayOff();
+                // No steeper than a turn of the mouse's climbs over anything else.
+                std::string fault = NotSeenWholeFromAsHighAs(inTheOpen + 5);
                 if (fault.empty())
                     fault = UnderTheDisplay();
-                if (const float down = LookingDown(); fault.empty() && down > steepestClimb)
-                    fault = fmt::format("it looks {:.0f} degrees down from {:.1f} m", down, ada.Run([&] {
-                        return Distance(Camera::Main()->Position(), ada.Position() + Axis::Up * 1.5f);
-                    }));
+                if (fault.empty())
+                    fault = ShownInThePicture(bonfire);
                 KeepPassing(fault, fmt::format("{} fps, {} degrees round", rate, heading), "against-a-horn", faults,
                             runs);
                 if (rate == 60 && aside == 0)
                     ada.Picture(fmt::format("against-the-horn-{}", int(horn)));
             }
+    }
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 12, Exactly);
 }
