@@ -81,6 +81,10 @@ constexpr float slenderShare = 0.1f;
 constexpr float nearestShown = 1.0f;
 /// Metres by which a place over the rim of a thing drawn in several pieces clears it, below the place, at least.
 constexpr float spareOverTheRim = 0.3f;
+/// Degrees below the level: the steepest that it looks down on the parent over such a rim on the mouse's heading. With
+/// the stone at their back it clears the flame from 41; past a horn beside the line it asked up to 50, and the picture
+/// held the ground at the feet with a horn's tip at its edge and the rest of the bonfire out of it.
+constexpr float steepestOverTheRim = 42;
 /// Metres by which the lines from there to the body clear its pieces.
 constexpr float clearOfTheRim = 0.05f;
 /// Metres at a time by which a place over such a rim comes in along the arm.
@@ -394,6 +398,7 @@ void FreeLookCamera::AddLook(Vec2 pixels) {
         if (!turnedByHand && Length(Flattened(shownOffset)) > 0.01f)
             xAxis.value = Yaw(-shownOffset);
         turnedByHand = turnedByMouse = true;
+        walkedSinceTheMouse = false;
         handTurn += pixels.x * xAxis.maxSpeed;
     }
     xAxis.value = DeltaAngle(0, xAxis.value + pixels.x * xAxis.maxSpeed);
@@ -422,6 +427,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
     standingStill = Distance(before, followed) < stillWithin;
+    walkedSinceTheMouse = walkedSinceTheMouse || !standingStill;
     // Nobody chose a heading that the game wrote and the mouse never turned: once the parent stands still inside a
     // trigger of a thing drawn in several pieces at their back that the picture left out for hiding them, such as the
     // bonfire that they backed up to to light it, over which the climb found no place that shows it (any piece in the
@@ -438,8 +444,9 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // itself, as a horn of the bonfire that they stand at, where nothing over the rim sees them but from as steeply as
     // a turn of the mouse's never climbs elsewhere (`OverTheRim`): once they stand still, it turns at once to the
     // nearest heading from which it shows that thing beside them, as it does a heading that nobody chose. Over a
-    // shoulder it looked down 50 degrees on the parent at the picture's edge, with nothing of the bonfire in it.
-    if (std::exchange(noRoomOverTheRim, false) && turnedByMouse && standingStill && !steered)
+    // shoulder it looked down 50 degrees on the parent at the picture's edge, with nothing of the bonfire in it. Only
+    // where the mouse turned it there: one who walks or strafes on past it keeps the mouse's heading at each pause.
+    if (std::exchange(noRoomOverTheRim, false) && turnedByMouse && !walkedSinceTheMouse && standingStill && !steered)
         if (const auto round = RoomyHeading(xAxis.value, WholesToUse(followed + Axis::Up * aimOffset.y));
             round && *round != xAxis.value) {
             shownOffset = AngleAxis(DeltaAngle(xAxis.value, *round), Axis::Up) * shownOffset;
@@ -2372,7 +2379,7 @@ std::optional<Vec3> FreeLookCamera::OverTheRim(const Ref<Object>& whole, Vec3 an
         // Over a shoulder the parent already stands off the middle of the picture: from there it looks down no more
         // steeply than the mouse's turn climbs over anything else, or the picture holds the parent at its edge over
         // the ground at their feet, and nothing of the thing that they stand at.
-        const float steepest = step == 0 ? steepestRisen : OrbitDown() + steeperTurnedRound;
+        const float steepest = step == 0 ? steepestOverTheRim : OrbitDown() + steeperTurnedRound;
         for (float up = std::asin(std::clamp(out.y / away, -1.0f, 1.0f)) / DegreesToRadians; up <= steepest; up += 1) {
             const float tilt = up * DegreesToRadians;
             for (float from = away; from > nearest - 0.01f; from -= inAlongTheArm)

@@ -4283,40 +4283,46 @@ TEST_F(InSight, TurnedByTheMouseAlongTheInnsFrontNorthOfTildaThePlayerIsSeenWhol
     ExpectNoFaults(faults, runs, 12, Exactly);
 }
 
-// Backed against the town's bonfire with one of its horns straight behind them, or nearly, on a heading that the mouse
-// chose, the player is seen whole from a way off, clear of the display's buttons, from about as high as in the open,
-// with the bonfire that they stand at in the picture: over a shoulder it looked down 50 degrees on the player at the
-// picture's right edge, over the skill buttons, with nothing of the bonfire but a sliver of a horn's foot.
+// Backed against the town's bonfire with one of its horns straight behind them, or nearly, or with the mouse's heading
+// passing a horn beside them, the player is seen whole from a way off, clear of the display's buttons, from about as
+// high as in the open, with the bonfire that they stand at in the picture: over a shoulder it looked down 50 degrees on
+// the player at the picture's right edge, over the skill buttons, with nothing of the bonfire but a sliver of a horn's
+// foot; past a horn, 45 to 49 degrees on the hair, a horn's tip at the picture's edge.
 TEST_F(InSight, BackedAgainstABonfiresHornOnTheMousesHeadingThePlayerIsNotLookedDownOn) {
     const Ref<Object> bonfire = ada.Run([] { return Service<World>().FindObject("H0001_Bonfire"); });
+    // The horns stand either side of the stone, east and west of its middle.
+    const struct {
+        float bearing, apart, aside;
+    } places[] = {{90, 1.9f, -10}, {90, 1.9f, 0},    {90, 1.9f, 10},  {270, 1.9f, -10}, {270, 1.9f, 0},
+                  {270, 1.9f, 10}, {45, 2.3f, -20},  {60, 1.9f, -40}, {60, 2.3f, -20},  {120, 1.9f, 40},
+                  {135, 2.3f, 20}, {240, 2.3f, -20}, {300, 2.3f, 20}};
     std::vector<std::string> faults;
     int runs = 0;
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(rate);
         const float inTheOpen = LookingDownOnFootInTheOpen();
-        // The horns stand either side of the stone, east and west of its middle.
-        for (const float horn : {90.0f, 270.0f})
-            for (const float aside : {-10.0f, 0.0f, 10.0f}) {
-                const float heading = horn + aside;
-                RunClientsAt(30);
-                StandLooking(TownBonfire + AngleAxis(heading, Axis::Up) * Axis::Forward * 1.9f + Axis::Up * 0.2f,
-                             heading, heading);
-                RunClientsAt(rate);
-                TurnByTheMouseTo(heading);
-                // No steeper than a turn of the mouse's climbs over anything else.
-                std::string fault = NotSeenWholeFromAsHighAs(inTheOpen + 5);
-                if (fault.empty())
-                    fault = UnderTheDisplay();
-                if (fault.empty())
-                    fault = ShownInThePicture(bonfire);
-                KeepPassing(fault, fmt::format("{} fps, {} degrees round", rate, heading), "against-a-horn", faults,
-                            runs);
-                if (rate == 60 && aside == 0)
-                    ada.Picture(fmt::format("against-the-horn-{}", int(horn)));
-            }
+        for (const auto& [bearing, apart, aside] : places) {
+            const float heading = bearing + aside;
+            RunClientsAt(30);
+            StandLooking(TownBonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.2f, heading,
+                         heading);
+            RunClientsAt(rate);
+            TurnByTheMouseTo(heading);
+            // No steeper than a turn of the mouse's climbs over anything else.
+            std::string fault = NotSeenWholeFromAsHighAs(inTheOpen + 5);
+            if (fault.empty())
+                fault = UnderTheDisplay();
+            if (fault.empty())
+                fault = ShownInThePicture(bonfire);
+            KeepPassing(fault,
+                        fmt::format("{} fps, {} m off at {} degrees round, looking {}", rate, apart, bearing, heading),
+                        "against-a-horn", faults, runs);
+            if (rate == 60 && (aside == 0 || apart == 2.3f))
+                ada.Picture(fmt::format("against-the-horn-{}-{}", int(bearing), int(heading)));
+        }
     }
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 12, Exactly);
+    ExpectNoFaults(faults, runs, 26, Exactly);
 }
 
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
