@@ -441,11 +441,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             HoldHeading(*round);
         }
     // Nor does it keep a heading that the mouse chose with the parent's back to the rim of such a thing that offers
-    // itself, as a horn of the bonfire that they stand at, where nothing over the rim sees them but from as steeply as
-    // a turn of the mouse's never climbs elsewhere (`OverTheRim`): once they stand still, it turns at once to the
-    // nearest heading from which it shows that thing beside them, as it does a heading that nobody chose. Over a
-    // shoulder it looked down 50 degrees on the parent at the picture's edge, with nothing of the bonfire in it. Only
-    // where the mouse turned it there: one who walks or strafes on past it keeps the mouse's heading at each pause.
+    // itself, as a horn of the bonfire that they stand at, where no place over the rim sees them but from more steeply
+    // than it climbs there (`OverTheRim`): once they stand still, it turns at once to the nearest heading from which
+    // it shows that thing beside them, as it does a heading that nobody chose. Over a shoulder it looked down 50
+    // degrees on the parent at the picture's edge, with nothing of the bonfire in it. Only where the mouse turned it
+    // there: one who walks or strafes on past it keeps the mouse's heading at each pause.
     if (std::exchange(noRoomOverTheRim, false) && turnedByMouse && !walkedSinceTheMouse && standingStill && !steered)
         if (const auto round = RoomyHeading(xAxis.value, WholesToUse(followed + Axis::Up * aimOffset.y));
             round && *round != xAxis.value) {
