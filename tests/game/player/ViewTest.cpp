@@ -4325,6 +4325,46 @@ TEST_F(InSight, BackedAgainstABonfiresHornOnTheMousesHeadingThePlayerIsNotLooked
     ExpectNoFaults(faults, runs, 26, Exactly);
 }
 
+// Backed against either horn of the town bonfire, turning the view by the mouse a little at a time one way round, at a
+// slow rate and a fast one: the picture follows the mouse all the way round and never swings back against it, though
+// where no place over the rim frames the player the view may turn once to one that does.
+TEST_F(InSight, BackedAgainstABonfiresHornTheMouseTurnsTheViewAllTheWayRound) {
+    constexpr float degreesAStep = 7.2f, pixelsAStep = degreesAStep * 500 / 3 / 60;
+    constexpr int steps = 50;
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const float bearing : {90.0f, 270.0f})
+            for (const float way : {-1.0f, 1.0f}) {
+                RunClientsAt(30);
+                StandLooking(TownBonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * 1.9f + Axis::Up * 0.2f,
+                             bearing - 90 * way, bearing - 90 * way);
+                RunClientsAt(rate);
+                float turned = 0, before = ShownYaw(), backwards = 0;
+                for (int step = 0; step < steps; ++step) {
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {way * pixelsAStep, 0}); });
+                    Wait(0.1f);
+                    const float now = ShownYaw(), moved = way * DeltaAngle(before, now);
+                    turned += moved;
+                    backwards = std::max(backwards, -moved);
+                    before = now;
+                }
+                Wait(0.5f);
+                turned += way * DeltaAngle(before, ShownYaw());
+                ++runs;
+                const std::string where = fmt::format("at {} frames a second by the horn {} degrees round, turned {}",
+                                                      rate, bearing, way > 0 ? "right" : "left");
+                if (turned < steps * degreesAStep - 30)
+                    faults.push_back(fmt::format("{}: the picture turned {:.0f} of {:.0f} degrees", where, turned,
+                                                 steps * degreesAStep));
+                else if (backwards > 5)
+                    faults.push_back(
+                        fmt::format("{}: it swung {:.0f} degrees back against the mouse", where, backwards));
+            }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 8, Exactly);
+}
+
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
 // way, at a slow rate and a fast one: the bonfire stays drawn wherever all of it stands clear of the way from the eye
 // to the player.
