@@ -85,6 +85,10 @@ constexpr float slenderShare = 0.1f;
 constexpr float nearestShown = 1.0f;
 /// Metres by which a place over the rim of a thing drawn in several pieces clears it, below the place, at least.
 constexpr float spareOverTheRim = 0.3f;
+/// Degrees below the level: the steepest that it looks down on the parent over such a rim on the mouse's heading. With
+/// the stone at their back it clears the flame from 41; past a horn beside the line it asked up to 50, and the picture
+/// held the ground at the feet with a horn's tip at its edge and the rest of the bonfire out of it.
+constexpr float steepestOverTheRim = 42;
 /// Metres by which the lines from there to the body clear its pieces.
 constexpr float clearOfTheRim = 0.05f;
 /// Metres at a time by which a place over such a rim comes in along the arm.
@@ -398,6 +402,7 @@ void FreeLookCamera::AddLook(Vec2 pixels) {
         if (!turnedByHand && Length(Flattened(shownOffset)) > 0.01f)
             xAxis.value = Yaw(-shownOffset);
         turnedByHand = turnedByMouse = true;
+        walkedSinceTheMouse = false;
         handTurn += pixels.x * xAxis.maxSpeed;
     }
     xAxis.value = DeltaAngle(0, xAxis.value + pixels.x * xAxis.maxSpeed);
@@ -426,6 +431,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
     standingStill = Distance(before, followed) < stillWithin;
+    walkedSinceTheMouse = walkedSinceTheMouse || !standingStill;
     // Nobody chose a heading that the game wrote and the mouse never turned: once the parent stands still at the rim
     // of a thing drawn in several pieces at their back that the picture left out for hiding them, such as the
     // bonfire that they backed up to to light it, over which the climb found no place that shows it (any piece in the
@@ -435,6 +441,18 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         if (const auto round = RoomyHeading(xAxis.value, WholesToUse(followed + Axis::Up * aimOffset.y));
             round && *round != xAxis.value) {
             // It turns there at once, as a hand's turn does, rather than glide round past what it left out.
+            shownOffset = AngleAxis(DeltaAngle(xAxis.value, *round), Axis::Up) * shownOffset;
+            HoldHeading(*round);
+        }
+    // Yet it does not keep a heading that the mouse chose with the parent's back to the rim of such a thing that offers
+    // itself, as a horn of the bonfire that they stand at, where no place over the rim sees them but from more steeply
+    // than it climbs there (`OverTheRim`): once they stand still, it turns at once to the nearest heading from which
+    // it shows that thing beside them, as it does a heading that nobody chose. Over a shoulder it looked down 50
+    // degrees on the parent at the picture's edge, with nothing of the bonfire in it. Only where the mouse turned it
+    // there: one who walks or strafes on past it keeps the mouse's heading at each pause.
+    if (std::exchange(noRoomOverTheRim, false) && turnedByMouse && !walkedSinceTheMouse && standingStill && !steered)
+        if (const auto round = RoomyHeading(xAxis.value, WholesToUse(followed + Axis::Up * aimOffset.y));
+            round && *round != xAxis.value) {
             shownOffset = AngleAxis(DeltaAngle(xAxis.value, *round), Axis::Up) * shownOffset;
             HoldHeading(*round);
         }
@@ -452,13 +470,16 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Ref<Object> whole = turnedByMouse ? WholeClosingIn(anchor, wanted) : nullptr;
     if (whole && !StandsInside(*whole))
         passingOverWhole.emplace(carrier, whole);
-    else if (const Ref<Object> rim = whole ? whole : (turnedByMouse ? WholeStoodIn() : nullptr))
+    else if (const Ref<Object> rim = whole ? whole : (turnedByMouse ? WholeStoodIn() : nullptr)) {
         if (const auto over = OverTheRim(rim, anchor, wanted)) {
             passingOverWhole.emplace(carrier, rim);
             wanted = *over;
             nowOverTheRim = true;
             pulledIn = 0;
+        } else {
+            noRoomOverTheRim = true;
         }
+    }
     if (!passingOverWhole)
         wanted = OverTheGroundBehind(anchor, wanted);
     const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted, obstacles);
@@ -2360,8 +2381,11 @@ std::optional<Vec3> FreeLookCamera::OverTheRim(const Ref<Object>& whole, Vec3 an
                 return std::nullopt;
             return place;
         };
-        for (float up = std::asin(std::clamp(out.y / away, -1.0f, 1.0f)) / DegreesToRadians; up <= steepestRisen;
-             up += 1) {
+        // Over a shoulder the parent already stands off the middle of the picture: from there it looks down no more
+        // steeply than the mouse's turn climbs over anything else, or the picture holds the parent at its edge over
+        // the ground at their feet, and nothing of the thing that they stand at.
+        const float steepest = step == 0 ? steepestOverTheRim : OrbitDown() + steeperTurnedRound;
+        for (float up = std::asin(std::clamp(out.y / away, -1.0f, 1.0f)) / DegreesToRadians; up <= steepest; up += 1) {
             const float tilt = up * DegreesToRadians;
             for (float from = away; from > nearest - 0.01f; from -= inAlongTheArm)
                 if (const auto place = clearAt(tilt, std::max(from, nearest)))

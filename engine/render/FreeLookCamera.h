@@ -446,6 +446,10 @@ private:
     bool settling = false;
     /// Whether it stood over the rim of a thing drawn in several pieces in the last frame (`OverTheRim`).
     bool overTheRim = false;
+    /// The last frame found no place over such a rim that the parent's back was to, on the mouse's heading.
+    bool noRoomOverTheRim = false;
+    /// The parent has moved since the mouse last turned it.
+    bool walkedSinceTheMouse = false;
     /// What `OverTheRim` last found, and for what: while the parent, the heading and the pieces drawn stay the same to
     /// the bit, it is not sought again.
     struct RimFound {

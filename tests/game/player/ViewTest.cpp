@@ -778,6 +778,28 @@ protected:
         Wait(2.5f);
     }
 
+    /// What keeps the picture from showing `whole`, a thing drawn in several pieces such as a bonfire, if anything:
+    /// left out of it, or none of its pieces' middles within the screen.
+    std::string ShownInThePicture(const Ref<Object>& whole) {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            if (std::ranges::any_of(view->sceneryLeftOut,
+                                    [&](const Ref<Object>& left) { return left && whole->IsWithin(*left); }))
+                return fmt::format("{} is left out of the picture", whole->Name());
+            const Vec2 screen = Service<Screen>().Size();
+            for (const Ref<MeshRenderer>& piece : whole->GetComponentsInChildren<MeshRenderer>())
+                if (const std::shared_ptr<const Mesh> mesh = piece->IsActiveAndEnabled() ? piece->GetMesh() : nullptr) {
+                    const Object& placed = piece->GetObject();
+                    const Vec3 middle = placed.Position() + placed.Rotation() * ((mesh->boundsMin + mesh->boundsMax) *
+                                                                                 (placed.WorldScale().x / 2));
+                    const Vec3 pixel = view->WorldToScreen(middle);
+                    if (pixel.z > 0 && pixel.x >= 0 && pixel.y >= 0 && pixel.x <= screen.x && pixel.y <= screen.y)
+                        return "";
+                }
+            return fmt::format("{} is out of the picture", whole->Name());
+        });
+    }
+
     /// Turns the view by the mouse to `heading`, as a player does: from 60 degrees short of it, in one sweep.
     void TurnByTheMouseTo(float heading) {
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
@@ -4280,37 +4302,86 @@ TEST_F(InSight, TurnedByTheMouseAlongTheInnsFrontNorthOfTildaThePlayerIsSeenWhol
     ExpectNoFaults(faults, runs, 12, Exactly);
 }
 
-// Backed against the town's bonfire with one of its horns straight behind them, or nearly, on a heading that the mouse
-// chose, the player is seen whole from a way off, clear of the display's buttons, and from no steeper than the view
-// climbs over anything on such a heading: it looked down 68 degrees on the hair from 3.4 m.
+// Backed against the town's bonfire with one of its horns straight behind them, or nearly, or with the mouse's heading
+// passing a horn beside them, the player is seen whole from a way off, clear of the display's buttons, from about as
+// high as in the open, with the bonfire that they stand at in the picture: over a shoulder it looked down 50 degrees on
+// the player at the picture's right edge, over the skill buttons, with nothing of the bonfire but a sliver of a horn's
+// foot; past a horn, 45 to 49 degrees on the hair, a horn's tip at the picture's edge.
 TEST_F(InSight, BackedAgainstABonfiresHornOnTheMousesHeadingThePlayerIsNotLookedDownOn) {
-    constexpr float steepestClimb = 50;
+    const Ref<Object> bonfire = ada.Run([] { return Service<World>().FindObject("H0001_Bonfire"); });
     // The horns stand either side of the stone, east and west of its middle.
+    const struct {
+        float bearing, apart, aside;
+    } places[] = {{90, 1.9f, -10}, {90, 1.9f, 0},    {90, 1.9f, 10},  {270, 1.9f, -10}, {270, 1.9f, 0},
+                  {270, 1.9f, 10}, {45, 2.3f, -20},  {60, 1.9f, -40}, {60, 2.3f, -20},  {120, 1.9f, 40},
+                  {135, 2.3f, 20}, {240, 2.3f, -20}, {300, 2.3f, 20}};
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        const float inTheOpen = LookingDownOnFootInTheOpen();
+        for (const auto& [bearing, apart, aside] : places) {
+            const float heading = bearing + aside;
+            RunClientsAt(30);
+            StandLooking(TownBonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.2f, heading,
+                         heading);
+            RunClientsAt(rate);
+            TurnByTheMouseTo(heading);
+            // No steeper than a turn of the mouse's climbs over anything else.
+            std::string fault = NotSeenWholeFromAsHighAs(inTheOpen + 5);
+            if (fault.empty())
+                fault = UnderTheDisplay();
+            if (fault.empty())
+                fault = ShownInThePicture(bonfire);
+            KeepPassing(fault,
+                        fmt::format("{} fps, {} m off at {} degrees round, looking {}", rate, apart, bearing, heading),
+                        "against-a-horn", faults, runs);
+            if (rate == 60 && (aside == 0 || apart == 2.3f))
+                ada.Picture(fmt::format("against-the-horn-{}-{}", int(bearing), int(heading)));
+        }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 26, Exactly);
+}
+
+// Backed against either horn of the town bonfire, turning the view by the mouse a little at a time one way round, at a
+// slow rate and a fast one: the picture follows the mouse all the way round and never swings back against it, though
+// where no place over the rim frames the player the view may turn once to one that does.
+TEST_F(InSight, BackedAgainstABonfiresHornTheMouseTurnsTheViewAllTheWayRound) {
+    constexpr float degreesAStep = 7.2f, pixelsAStep = degreesAStep * 500 / 3 / 60;
+    constexpr int steps = 50;
     std::vector<std::string> faults;
     int runs = 0;
     for (const float rate : {15.0f, 60.0f})
-        for (const float horn : {90.0f, 270.0f})
-            for (const float aside : {-10.0f, 0.0f, 10.0f}) {
-                const float heading = horn + aside;
+        for (const float bearing : {90.0f, 270.0f})
+            for (const float way : {-1.0f, 1.0f}) {
                 RunClientsAt(30);
-                StandLooking(TownBonfire + AngleAxis(heading, Axis::Up) * Axis::Forward * 1.9f + Axis::Up * 0.2f,
-                             heading, heading);
+                StandLooking(TownBonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * 1.9f + Axis::Up * 0.2f,
+                             bearing - 90 * way, bearing - 90 * way);
                 RunClientsAt(rate);
-                TurnByTheMouseTo(heading);
-                std::string fault = NotSeenWholeFromAWayOff();
-                if (fault.empty())
-                    fault = UnderTheDisplay();
-                if (const float down = LookingDown(); fault.empty() && down > steepestClimb)
-                    fault = fmt::format("it looks {:.0f} degrees down from {:.1f} m", down, ada.Run([&] {
-                        return Distance(Camera::Main()->Position(), ada.Position() + Axis::Up * 1.5f);
-                    }));
-                KeepPassing(fault, fmt::format("{} fps, {} degrees round", rate, heading), "against-a-horn", faults,
-                            runs);
-                if (rate == 60 && aside == 0)
-                    ada.Picture(fmt::format("against-the-horn-{}", int(horn)));
+                float turned = 0, before = ShownYaw(), backwards = 0;
+                for (int step = 0; step < steps; ++step) {
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {way * pixelsAStep, 0}); });
+                    Wait(0.1f);
+                    const float now = ShownYaw(), moved = way * DeltaAngle(before, now);
+                    turned += moved;
+                    backwards = std::max(backwards, -moved);
+                    before = now;
+                }
+                Wait(0.5f);
+                turned += way * DeltaAngle(before, ShownYaw());
+                ++runs;
+                const std::string where = fmt::format("at {} frames a second by the horn {} degrees round, turned {}",
+                                                      rate, bearing, way > 0 ? "right" : "left");
+                if (turned < steps * degreesAStep - 30)
+                    faults.push_back(fmt::format("{}: the picture turned {:.0f} of {:.0f} degrees", where, turned,
+                                                 steps * degreesAStep));
+                else if (backwards > 5)
+                    faults.push_back(
+                        fmt::format("{}: it swung {:.0f} degrees back against the mouse", where, backwards));
             }
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 12, Exactly);
+    ExpectNoFaults(faults, runs, 8, Exactly);
 }
 
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
