@@ -3662,8 +3662,10 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
         for (const auto& [name, bonfire, reachesFurther] : bonfires)
             for (float facing = 0; facing < 360; facing += 90) {
                 ada.Run([&] {
-                    Service<World>().FindObject("H0001_Trigger")->GetComponent<SphereCollider>()->SetRadius(
-                        itsReach + reachesFurther);
+                    Service<World>()
+                        .FindObject("H0001_Trigger")
+                        ->GetComponent<SphereCollider>()
+                        ->SetRadius(itsReach + reachesFurther);
                 });
                 RunClientsAt(30);
                 StandLooking(OpenGround, facing, facing);
@@ -3693,9 +3695,7 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                 }
             }
     }
-    ada.Run([&] {
-        Service<World>().FindObject("H0001_Trigger")->GetComponent<SphereCollider>()->SetRadius(itsReach);
-    });
+    ada.Run([&] { Service<World>().FindObject("H0001_Trigger")->GetComponent<SphereCollider>()->SetRadius(itsReach); });
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 24, Exactly);
 }
