@@ -1776,8 +1776,13 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
                         camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f).x - headTop.x;
                     const float width = nameHigh.x - nameLow.x, height = nameHigh.y - nameLow.y;
                     const float across = (nameLow.x + nameHigh.x) / 2;
-                    // Over the head, the head well under it rather than under its last letters.
-                    const bool over = std::abs(across - headTop.x) <= width / 4 + halfHead && nameLow.y >= chin.y &&
+                    // Over the head, the head well under it rather than under its last letters. A beast's plate may
+                    // lie on its back, its foot over the middle of its trunk.
+                    float lowest = chin.y;
+                    if (const Ref<CapsuleCollider> trunk = wearer.GetComponent<CapsuleCollider>();
+                        trunk && trunk->Along() != CapsuleCollider::Direction::Y)
+                        lowest = std::min(lowest, camera->WorldToScreen(wearer.TransformPoint(trunk->Center())).y);
+                    const bool over = std::abs(across - headTop.x) <= width / 4 + halfHead && nameLow.y >= lowest &&
                                       nameLow.y <= headTop.y + 2 * height;
                     // Over a head that the box hides, on the box's edge, it reads as a line of the box.
                     if (over && meets(headTop, headTop, low, high))
