@@ -877,8 +877,9 @@ struct CanvasSpacing::Rule {
     }
 
     /// Slides a canvas that an end of a cover lies over beside it, the shorter way, so that it still reads as the
-    /// name of what it stands over: one that names a body as far as `ReachOverTheBody`, and any other as far as that
-    /// place stays within its middle half; but not onto a nearer one, nor within the gap beside it that tells two names
+    /// name of what it stands over: one that names a body as far as `ReachOverTheBody` (over a beast whose body lies
+    /// along its length, as far as its middle stays over the beast as drawn), and any other as far as that place stays
+    /// within its middle half; but not onto a nearer one, nor within the gap beside it that tells two names
     /// apart, nor into another cover or an edge; with `byTheHead`, one that names a body may go on as far as some of
     /// its wearer's head stays under its end. Where that is not enough, it stays, to go under the cover. `byTheRound`
     /// lets a round cover wider than the canvas count its round rather than its square.

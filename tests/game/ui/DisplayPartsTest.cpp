@@ -2212,8 +2212,8 @@ TEST_F(DisplayPartsTest, APlateOverABeastOrTheDummyAtASideOfTheScreenIsWholeOver
         float in;
         float metres;
         bool named;
-    } rows[] = {{-10, 8, false}, {12, 6, false}, {40, 6, false}, {40, 10, false}, {90, 6, true}, {90, 10, true},
-                {150, 8, true}};
+    } rows[] = {{-10, 8, false}, {12, 6, false}, {40, 6, false}, {40, 10, false},
+                {90, 6, true},   {90, 10, true}, {150, 8, true}};
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f})
         for (Object* wearer : {dummy.Get(), boar.Get(), young.Get()})
@@ -2262,8 +2262,8 @@ TEST_F(DisplayPartsTest, APlateOverABeastOrTheDummyAtASideOfTheScreenIsWholeOver
                             camera->WorldToScreen(top + camera->GetObject().Right() * (spacing.bodyRadius / 3)).x -
                             head.x;
                         const bool over = head.x - halfHead >= low.x && head.x + halfHead <= high.x;
-                        const bool touching = high.y > bodyLow.y && low.x <= head.x + halfHead + 4 &&
-                                              high.x >= head.x - halfHead - 4;
+                        const bool touching =
+                            high.y > bodyLow.y && low.x <= head.x + halfHead + 4 && high.x >= head.x - halfHead - 4;
                         if (!over && !touching)
                             faults.push_back(fmt::format("{} stands off the head at {}, {}", drawn, head.x, head.y));
                     }
@@ -2297,8 +2297,7 @@ TEST_F(DisplayPartsTest, APlateOverABeastCloseByIsWholeOverItsBodyOrGoesOnlyWith
     } rows[] = {
         {"a young boar before his legs, to the left", young.Get(), {650, 225}, 5.2f, {630, 235}, 4.2f, 80, true},
         {"a young boar before his legs", young.Get(), {650, 225}, 5.2f, {645, 245}, 4.2f, 100, true},
-        {"a young boar before his feet, its flank under the chat button", young.Get(), {650, 200}, 5.2f, {625, 205},
-         4.2f, 80, true},
+        {"a young boar before his feet, by the chat button", young.Get(), {650, 200}, 5.2f, {625, 205}, 4.2f, 80, true},
         {"a boar half past the right edge", boar.Get(), {640, 200}, 5.0f, {1262, 420}, 5.5f, 30, true},
         {"a boar half past the left edge", boar.Get(), {640, 200}, 5.0f, {34, 420}, 5.5f, -30, true},
         {"a boar wholly past the right edge", boar.Get(), {640, 200}, 5.0f, {1480, 420}, 5.5f, 30, false},
