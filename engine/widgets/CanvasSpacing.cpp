@@ -877,8 +877,9 @@ struct CanvasSpacing::Rule {
     }
 
     /// Slides a canvas that an end of a cover lies over beside it, the shorter way, so that it still reads as the
-    /// name of what it stands over: one that names a body as far as `ReachOverTheBody`, and any other as far as that
-    /// place stays within its middle half; but not onto a nearer one, nor within the gap beside it that tells two names
+    /// name of what it stands over: one that names a body as far as `ReachOverTheBody` (over a beast whose body lies
+    /// along its length, as far as its middle stays over the beast as drawn), and any other as far as that place stays
+    /// within its middle half; but not onto a nearer one, nor within the gap beside it that tells two names
     /// apart, nor into another cover or an edge; with `byTheHead`, one that names a body may go on as far as some of
     /// its wearer's head stays under its end. Where that is not enough, it stays, to go under the cover. `byTheRound`
     /// lets a round cover wider than the canvas count its round rather than its square.
@@ -896,9 +897,19 @@ struct CanvasSpacing::Rule {
         const auto overTheHead = [&](float x) {
             return head && x - canvas.half.x <= head->y && x + canvas.half.x >= head->x;
         };
-        const auto within = [&](float x) {
-            return (std::abs(x - from) <= reach || overTheHead(x)) && std::abs(x) <= room.x;
+        // Over a beast whose body lies along its length, its room reaches past its flanks and over its back: past
+        // where its middle half keeps the place where it rests, it goes only as far as its middle stays over the beast
+        // as drawn, or it reads as the grass's beside it.
+        const Ref<Object> owner = canvas.spacing->GetObject().Parent();
+        const Ref<CapsuleCollider> lying = namesABody && owner ? LyingBody(*owner) : nullptr;
+        const std::optional<Vec2> drawn =
+            lying ? DrawnAcross(camera, *canvas.spacing, lying->Center().y - lying->Radius()) : std::nullopt;
+        const auto overTheBody = [&](float x) {
+            if (!lying)
+                return std::abs(x - from) <= reach;
+            return std::abs(x - from) <= canvas.half.x / 2 || (drawn && x >= drawn->x && x <= drawn->y);
         };
+        const auto within = [&](float x) { return (overTheBody(x) || overTheHead(x)) && std::abs(x) <= room.x; };
         const auto clearAt = [&](float x) {
             if (canvas.UnderACover(covers, Vec2(x, canvas.center.y), edge, pixels))
                 return false;
@@ -1887,7 +1898,11 @@ struct CanvasSpacing::Rule {
             return std::nullopt;
         WidgetTree& tree = treeFor();
         const Vec2 size = tree.Empty() ? tree.AddUnlisted(object, nullptr) : tree.FirstSize();
-        const Vec2 half = size * (canvas->GrowthAt(depth) / canvas->unitsPerMetre / 2 / depth);
+        // Measured as it is drawn, at the scale of what it stands on as well: a young boar's plate is a quarter
+        // narrower than a boar's, and its middle half as much narrower.
+        const Mat4 world = object.WorldMatrix();
+        const Vec2 scale(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])));
+        const Vec2 half = size * scale * (canvas->GrowthAt(depth) / canvas->unitsPerMetre / 2 / depth);
         const Vec2 center = Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth;
         return Seen{spacing, depth, center, half};
     }

@@ -1776,8 +1776,13 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
                         camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f).x - headTop.x;
                     const float width = nameHigh.x - nameLow.x, height = nameHigh.y - nameLow.y;
                     const float across = (nameLow.x + nameHigh.x) / 2;
-                    // Over the head, the head well under it rather than under its last letters.
-                    const bool over = std::abs(across - headTop.x) <= width / 4 + halfHead && nameLow.y >= chin.y &&
+                    // Over the head, the head well under it rather than under its last letters. A beast's plate may
+                    // lie on its back, its foot over the middle of its trunk.
+                    float lowest = chin.y;
+                    if (const Ref<CapsuleCollider> trunk = wearer.GetComponent<CapsuleCollider>();
+                        trunk && trunk->Along() != CapsuleCollider::Direction::Y)
+                        lowest = std::min(lowest, camera->WorldToScreen(wearer.TransformPoint(trunk->Center())).y);
+                    const bool over = std::abs(across - headTop.x) <= width / 4 + halfHead && nameLow.y >= lowest &&
                                       nameLow.y <= headTop.y + 2 * height;
                     // Over a head that the box hides, on the box's edge, it reads as a line of the box.
                     if (over && meets(headTop, headTop, low, high))
@@ -2193,6 +2198,79 @@ TEST_F(DisplayPartsTest, ANameOverSomeoneAtASideOfTheScreenIsWholeOverTheirHeadO
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+// A beast's plate or the training dummy's, kept in from a side of the screen where centred over it an edge would cut
+// it, is whole on the screen over what it names, or not shown: over the dummy with its head's column under it or its
+// end touching that, over a beast with some of its body as drawn under its middle half; never over what stands beside.
+TEST_F(DisplayPartsTest, APlateOverABeastOrTheDummyAtASideOfTheScreenIsWholeOverItOrNotShown) {
+    const Ref<Camera> camera = LookAhead();
+    Instantiate("Hud/Display");
+    const Ref<Object> dummy = Instantiate("Training dummy"), boar = Instantiate("Monster/Kinds/Boar"),
+                      young = Instantiate("Monster/Kinds/YoungBoar");
+    const Vec2 screen(Service<Screen>().Size());
+    // How far in from the side the top of its head or back stands, and whether a place over it is sure to be clear.
+    const struct {
+        float in;
+        float metres;
+        bool named;
+    } rows[] = {{-10, 8, false}, {12, 6, false}, {40, 6, false}, {40, 10, false},
+                {90, 6, true},   {90, 10, true}, {150, 8, true}};
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        for (Object* wearer : {dummy.Get(), boar.Get(), young.Get()})
+            for (const float side : {1.0f, -1.0f})
+                for (const auto& row : rows) {
+                    const std::string where =
+                        fmt::format("{} frames a second, {}'s top {} px in from the {} side at {} m", rate,
+                                    wearer->Name(), row.in, side > 0 ? "right" : "left", row.metres);
+                    for (Object* other : {dummy.Get(), boar.Get(), young.Get()})
+                        other->SetPosition({0, -50, -50});
+                    wearer->SetRotation(AngleAxis(side * 30, Axis::Up));
+                    StandWithTheTopAt(*camera, *wearer, Vec2(side > 0 ? screen.x - row.in : row.in, 420), row.metres);
+                    RunFrames(3, 1 / rate);
+                    Vec2 bodyLow(std::numeric_limits<float>::max()), bodyHigh(std::numeric_limits<float>::lowest());
+                    VisitDrawnVertices(*wearer, [&](Vec3 drawn) {
+                        const Vec2 seen(camera->WorldToScreen(drawn));
+                        bodyLow = glm::min(bodyLow, seen);
+                        bodyHigh = glm::max(bodyHigh, seen);
+                    });
+                    bodyLow = glm::max(bodyLow, Vec2(0));
+                    bodyHigh = glm::min(bodyHigh, screen);
+                    for (int frame = 0; frame < 2; ++frame, RunFrames(1, 1 / rate)) {
+                        Object& plate = PlateOf(*wearer);
+                        const std::string who = fmt::format("{}: its plate in frame {}", where, frame);
+                        if (!Shown(plate)) {
+                            if (row.named)
+                                faults.push_back(who + " is not shown");
+                            continue;
+                        }
+                        const auto [low, high] = AreaDrawn(*camera, plate);
+                        const std::string drawn =
+                            fmt::format("{} from {}, {} to {}, {}", who, low.x, low.y, high.x, high.y);
+                        if (std::min({low.x, low.y, screen.x - high.x, screen.y - high.y}) < 6)
+                            faults.push_back(drawn + " is cut by the edge or touches it");
+                        if (wearer != dummy.Get()) {
+                            const float middle = (low.x + high.x) / 2, quarter = (high.x - low.x) / 4;
+                            if (bodyHigh.x <= middle - quarter || bodyLow.x >= middle + quarter || low.y < bodyLow.y)
+                                faults.push_back(fmt::format("{} stands off the body drawn from {}, {} to {}, {}",
+                                                             drawn, bodyLow.x, bodyLow.y, bodyHigh.x, bodyHigh.y));
+                            continue;
+                        }
+                        const CanvasSpacing& spacing = *plate.GetComponent<CanvasSpacing>();
+                        const Vec3 top = TopOf(*wearer);
+                        const Vec2 head(camera->WorldToScreen(top));
+                        const float halfHead =
+                            camera->WorldToScreen(top + camera->GetObject().Right() * (spacing.bodyRadius / 3)).x -
+                            head.x;
+                        const bool over = head.x - halfHead >= low.x && head.x + halfHead <= high.x;
+                        const bool touching =
+                            high.y > bodyLow.y && low.x <= head.x + halfHead + 4 && high.x >= head.x - halfHead - 4;
+                        if (!over && !touching)
+                            faults.push_back(fmt::format("{} stands off the head at {}, {}", drawn, head.x, head.y));
+                    }
+                }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 // A beast close by in a fight is named over its body: a young boar a metre nearer the eye than the player, low before
 // him with its back across his legs, and a boar at a side of the picture with half its body past the edge. Each plate
 // is whole on the screen, a few pixels off the edges, with some of the beast as drawn under its middle half. Only a
@@ -2219,6 +2297,7 @@ TEST_F(DisplayPartsTest, APlateOverABeastCloseByIsWholeOverItsBodyOrGoesOnlyWith
     } rows[] = {
         {"a young boar before his legs, to the left", young.Get(), {650, 225}, 5.2f, {630, 235}, 4.2f, 80, true},
         {"a young boar before his legs", young.Get(), {650, 225}, 5.2f, {645, 245}, 4.2f, 100, true},
+        {"a young boar before his feet, by the chat button", young.Get(), {650, 200}, 5.2f, {625, 205}, 4.2f, 80, true},
         {"a boar half past the right edge", boar.Get(), {640, 200}, 5.0f, {1262, 420}, 5.5f, 30, true},
         {"a boar half past the left edge", boar.Get(), {640, 200}, 5.0f, {34, 420}, 5.5f, -30, true},
         {"a boar wholly past the right edge", boar.Get(), {640, 200}, 5.0f, {1480, 420}, 5.5f, 30, false},
