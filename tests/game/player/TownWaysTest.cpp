@@ -464,6 +464,35 @@ TEST_P(TownWaysAtRate, AJumpWithWHeldClearsAFence) {
     }
 }
 
+// Pressed at a slant into the front of the house north of the east street, nearest the square, a walker or a runner
+// who holds one heading slides along it and round its corner onto the street, as along any other wall: the fence from
+// that corner along the house's side stood out past the front, and its end held them in the corner that it made.
+TEST_P(TownWaysAtRate, PressedIntoTheHouseFrontByTheEastStreetAWalkerSlidesRoundItsCorner) {
+    // Where the front meets the fence, in the square's terms.
+    const Vec2 corner{20.1f, 3.2f};
+    const auto round = [&] {
+        return ada.Position().x > Square.x + corner.x + 0.3f && ada.Position().z < Square.z + corner.y - 0.3f;
+    };
+    for (const auto& [x, z, heading] : {std::tuple{15.5f, 6.5f, 130.0f}, {17, 8, 130}, {17, 6.5f, 110}, {18.5f, 5, 110},
+                                        {18.5f, 5, 100}}) {
+        for (const bool running : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} from {} {} heading {} at {} frames a second",
+                                     running ? "running" : "walking", x, z, heading, GetParam()));
+            Stand(ada, Square + Vec3(x, 0, z), heading);
+            ada.Player()->PlayerCamera->currentCamera->xAxis.value = heading;
+            Wait(0.3f);
+            SetKey(ada, "w", true);
+            if (running)
+                ada.Key("shift");
+            EXPECT_TRUE(WaitUntil(round, 5)) << "held at " << ada.Position().x - Square.x << " "
+                                              << ada.Position().z - Square.z;
+            SetKey(ada, "w", false);
+            Wait(0.5f);
+        }
+    }
+    PictureFrom(Square + Vec3(17, 0, 6.5f), 130, fmt::format("the-house-front-by-the-east-street-{}", GetParam()));
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesASecond, TownWaysAtRate, testing::Values(15.0f, 60.0f));
 
 // Behind the forge and the houses along the east street, the yard where the town's chest stands and the lane by the
