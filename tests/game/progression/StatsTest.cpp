@@ -11,6 +11,7 @@
 #include "game/progression/server/ServerLevel.h"
 #include "game/progression/server/ServerProficiency.h"
 #include "game/progression/server/ServerStatus.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/progression/HeroTest.h"
 
 namespace {
@@ -81,6 +82,36 @@ TEST_F(Stats, LevelsGivePointsWhichArePlacedOnThePanelAndKept) {
     EXPECT_EQ(ValuesOf(Mirror()), before);
     EXPECT_EQ(StatOf(PATK), 8);
     EXPECT_EQ(Character().PlayerStat->_attributePoint, 2);
+}
+
+// The menu's marks are the news of a new level: they stay through other windows until the status is opened. A character
+// who comes back with points unspent finds none, as the client hears of the points only when the status opens.
+TEST_F(Stats, ANewLevelIsMarkedOnTheMenuUntilTheStatusIsOpened) {
+    const auto marks = [&] {
+        return hero->Run([] {
+            return std::pair(HudView().TRH_menu_Notice->IsActiveSelf(), HudView().StatusHud_Notice->IsActiveSelf());
+        });
+    };
+    const auto levelUp = [&] {
+        Server().Level->GainXpFlat(Conn(), Server().Level->GetExp(Character().PlayerBaseLevel->level));
+        Wait(5);
+    };
+    EXPECT_EQ(marks(), std::pair(false, false));
+    levelUp();
+    EXPECT_EQ(marks(), std::pair(true, true));
+    OpenMenu("Party");
+    hero->Picture("menu marks after a level");
+    hero->Tap("#closePartyButton");
+    EXPECT_EQ(marks(), std::pair(true, true)) << "another window leaves them";
+    OpenMenu("Status");
+    hero->Expect("Attribute Point : 3");
+    EXPECT_EQ(marks(), std::pair(false, false));
+    hero->Tap("#CloseStatus");
+
+    levelUp();
+    LogInAgain();
+    EXPECT_EQ(Character().PlayerStat->_attributePoint, 6);
+    EXPECT_EQ(marks(), std::pair(false, false));
 }
 
 TEST_F(Stats, BadSpendsAreRefusedAndLevelsEndAtTheCap) {

@@ -98,6 +98,46 @@ TEST_F(Parties, FormByALongPressAndOutliveTheirLeader) {
     EXPECT_TRUE(WaitUntil([] { return PartyManager::Instance()->GetAllParties().empty(); }));
 }
 
+// The id that a player's window gives as their own is the one that others ask them in by: the first to connect has 0,
+// and one who comes back has that of the connection they came back on.
+TEST_F(Parties, AreAskedInByTheIdThatTheirOwnWindowGives) {
+    TestClient* ada = &Join("Ada");
+    TestClient& bo = Join("Bo");
+    const auto shownId = [](TestClient& client) {
+        TapWhenReady(client, "#TRH_menuButton");
+        TapWhenReady(client, "#HUD_Menu_Party");
+        std::string id = "none";
+        for (const std::string& text : client.Texts())
+            if (text.starts_with("Your player ID: "))
+                id = text.substr(std::string_view("Your player ID: ").size());
+        client.Picture("party window with the own id");
+        client.Tap("#closePartyButton");
+        return id;
+    };
+    const auto askIn = [&](TestClient& guest, const std::string& id) {
+        TapWhenReady(bo, "#TRH_menuButton");
+        TapWhenReady(bo, "#HUD_Menu_Party");
+        bo.Tap("#playerIDInput");
+        bo.Key("ctrl+a", 0.1f);
+        bo.Type(id);
+        bo.Tap("Invite");
+        bo.Tap("#closePartyButton");
+        Accept(bo.name, guest);
+        EXPECT_EQ(SizeOfPartyOf(bo), 2) << "asked in by " << id;
+    };
+
+    EXPECT_EQ(shownId(bo), std::to_string(OnServer(bo)->Owner().Id()));
+    const std::string first = shownId(*ada);
+    EXPECT_EQ(first, "0");
+    askIn(*ada, first);
+
+    ada = &Rejoin(*ada);
+    const std::string again = shownId(*ada);
+    EXPECT_EQ(again, std::to_string(OnServer(*ada)->Owner().Id()));
+    EXPECT_NE(again, first);
+    askIn(*ada, again);
+}
+
 TEST_F(Parties, HoldFiveAtMost) {
     TestClient& ada = Join("Ada");
     for (const char* name : {"Bo", "Cy", "Di", "Ed"})
