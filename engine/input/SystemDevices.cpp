@@ -144,8 +144,8 @@ private:
     /// Where the cursor had gone when it was put back. A mouse moves on from where it was put; a pointer that reports
     /// places (a tablet, a remote desktop, a virtual machine's pointer) comes back to where it is, and that return is
     /// no move of the player's: the first move after is counted from there, where it comes back within one of such a
-    /// pointer's steps (`ComeBackWithin`) but not right there, and otherwise from the middle, for a mouse's quick sweep is one large move
-    /// from the middle, which may well end nearer where the cursor had gone.
+    /// pointer's steps (`ComeBackWithin`) but not right there, and otherwise from the middle, for a mouse's quick sweep
+    /// is one large move from the middle, which may well end nearer where the cursor had gone.
     std::optional<glm::ivec2> putBackFrom;
     /// The most, in pixels, that a pointer that reports places goes between two reports: it reports many times in a
     /// frame, in steps of a few pixels.
