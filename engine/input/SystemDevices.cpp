@@ -143,8 +143,13 @@ private:
     std::optional<glm::ivec2> returning;
     /// Where the cursor had gone when it was put back. A mouse moves on from where it was put; a pointer that reports
     /// places (a tablet, a remote desktop, a virtual machine's pointer) comes back to where it is, and that return is
-    /// no move of the player's: the first move after is counted from the nearer of the two.
+    /// no move of the player's: the first move after is counted from there, where it comes back within one of such a
+    /// pointer's steps (`ComeBackWithin`) but not right there, and otherwise from the middle, for a mouse's quick sweep
+    /// is one large move from the middle, which may well end nearer where the cursor had gone.
     std::optional<glm::ivec2> putBackFrom;
+    /// The most, in pixels, that a pointer that reports places goes between two reports: it reports many times in a
+    /// frame, in steps of a few pixels.
+    static constexpr int ComeBackWithin = 40;
     /// Where the free cursor was last seen, and in which window.
     Uint32 freeIn = 0;
     glm::ivec2 freeAt{0};
@@ -218,7 +223,10 @@ private:
         } else if (const auto from = std::exchange(putBackFrom, std::nullopt)) {
             const glm::ivec2 fromWhereItHadGone = at - *from;
             const auto squared = [](glm::ivec2 v) { return v.x * v.x + v.y * v.y; };
-            if (squared(fromWhereItHadGone) < squared(moved))
+            // Right where it had gone is no step at all: such a pointer reports only once it moves, whereas a mouse's
+            // sweep as long as the one that took it there lands there.
+            if (fromWhereItHadGone != glm::ivec2(0) && squared(fromWhereItHadGone) < squared(moved) &&
+                squared(fromWhereItHadGone) <= ComeBackWithin * ComeBackWithin)
                 moved = fromWhereItHadGone;
         }
         heldAt = at;

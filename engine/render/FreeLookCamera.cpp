@@ -467,10 +467,14 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // so that it stays drawn, and only where that is too steep does it climb over it as before.
     std::optional<Physics::PassingOver> passingOverWhole;
     bool nowOverTheRim = false;
+    // A thing lower than the middle of the body, such as a chest, leaves nothing to stand among once left out: at its
+    // rim too it is passed over, for the climb over its lid looked down 27 to 32 degrees with the lid over the bottom
+    // of the picture.
     const Ref<Object> whole = turnedByMouse ? WholeClosingIn(anchor, wanted) : nullptr;
-    if (whole && !StandsInside(*whole))
-        passingOverWhole.emplace(carrier, whole);
-    else if (const Ref<Object> rim = whole ? whole : (turnedByMouse ? WholeStoodIn() : nullptr)) {
+    const Ref<Object> rim = whole ? whole : (turnedByMouse ? WholeStoodIn() : nullptr);
+    if (rim && (!StandsInside(*rim) || !RisesToTheMiddle(*rim)))
+        passingOverWhole.emplace(carrier, rim);
+    else if (rim) {
         if (const auto over = OverTheRim(rim, anchor, wanted)) {
             passingOverWhole.emplace(carrier, rim);
             wanted = *over;
@@ -1590,6 +1594,19 @@ bool FreeLookCamera::StandsInside(const Object& drawn) const {
     return std::ranges::any_of(
         Physics::OverlapSphere(followed + Axis::Up * kneesAbove, rimWithin, LayerMask::All(), Triggers::Ignore),
         [&](const Ref<Collider>& body) { return body->GetObject().IsWithin(drawn); });
+}
+
+bool FreeLookCamera::RisesToTheMiddle(const Object& whole) const {
+    const float middle = followed.y + aimOffset.y - middleBelow;
+    for (const Ref<MeshRenderer>& piece : whole.GetComponentsInChildren<MeshRenderer>()) {
+        if (!piece->IsActiveAndEnabled() || !piece->GetMesh())
+            continue;
+        const Mat4& world = piece->GetObject().WorldMatrix();
+        for (const MeshVertex& vertex : piece->GetMesh()->vertices)
+            if ((world * Vec4(vertex.position, 1)).y >= middle)
+                return true;
+    }
+    return false;
 }
 
 bool FreeLookCamera::HidesTheParent(const Object& drawn, Vec3 place, Vec3 anchor) const {

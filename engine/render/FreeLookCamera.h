@@ -303,6 +303,9 @@ private:
     std::vector<Piece> WholesToUse(Vec3 anchor) const;
     /// Whether the parent stands at the rim of `drawn`, a stride or so off its body, as backed up to a bonfire's stone.
     bool StandsInside(const Object& drawn) const;
+    /// Whether something of what the picture shows of `whole` rises as high as the middle of the parent's body, as a
+    /// bonfire's horns do; a chest stays under it.
+    bool RisesToTheMiddle(const Object& whole) const;
     /// Whether `drawn` stands across the line from `place` to `anchor`, over the head, or to the middle of the body or
     /// the knees, or so near before `place` that it would fill the picture.
     bool HidesTheParent(const Object& drawn, Vec3 place, Vec3 anchor) const;

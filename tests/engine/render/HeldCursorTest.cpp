@@ -262,6 +262,39 @@ TEST_F(HeldCursorTest, APointerThatReportsPlacesTurnsTheViewByItsTravelAlone) {
     }
 }
 
+// A mouse's quick sweep comes as one large move from the middle, just after the cursor was taken from near a corner or
+// put back from aside; it ends nearer where the cursor had gone than the middle, or right there when it is the sweep
+// that took it aside, yet it is the mouse's own move, and turns the view as far, with nothing of the way the cursor was
+// put in it.
+TEST_F(HeldCursorTest, ALargeMoveFromTheMiddleTurnsInFull) {
+    Window* const window = OpenWindow();
+    ASSERT_TRUE(window) << "no display server";
+    RunFrames(5);
+    const struct {
+        const char* after;
+        glm::ivec2 freeAt, strayBy, by;
+    } cases[] = {
+        {"the cursor was taken near a corner", {290, 30}, {0, 0}, {100, 0}},
+        {"the cursor was taken near the other corner", {40, 200}, {0, 0}, {-100, 0}},
+        {"the cursor was put back from aside", {160, 120}, {60, 0}, {110, 0}},
+        {"the cursor was put back from below", {160, 120}, {0, 45}, {0, 90}},
+        {"the same move again", {160, 120}, {60, 0}, {60, 0}},
+    };
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [after, freeAt, strayBy, by] : cases) {
+            SCOPED_TRACE(fmt::format("{}, {} frames a second", after, rate));
+            frameLength = 1 / rate;
+            window->SetCursor(true, false);
+            SDL_WarpMouseInWindow(nullptr, freeAt.x, freeAt.y);
+            Jump({0, 0});
+            window->SetCursor(false, true);
+            Jump({0, 0});
+            if (strayBy != glm::ivec2(0))
+                ASSERT_EQ(Jump(strayBy), Vec2(strayBy.x, -strayBy.y)) << "the move aside";
+            EXPECT_EQ(Jump(by), Vec2(by.x, -by.y));
+        }
+}
+
 // A character switch, as a desktop gives it: the menu's entry is clicked with the cursor free, the menu closes and the
 // world takes the cursor to the middle, and the character list frees it again a few frames later, or in the next, or
 // before the window system has told of the cursor's arrival; the player goes to the list's buttons and the PIN pad, and

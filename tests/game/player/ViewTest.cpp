@@ -4384,6 +4384,74 @@ TEST_F(InSight, BackedAgainstABonfiresHornTheMouseTurnsTheViewAllTheWayRound) {
     ExpectNoFaults(faults, runs, 8, Exactly);
 }
 
+// In the lane between houses north-east of the town's square, and beside the glade's chest or Bram's cooking fire
+// with the thing coming round to the player's back, the mouse turns the view by 300 pixels, in steps of 100 or in one
+// sweep, either way in the lane, at a slow rate and a fast one: the view takes the heading that the mouse gave, and
+// once it settles it looks down no more than 10 degrees more steeply than in the open.
+TEST_F(InSight, TurnedByTheMouseInALaneOrBesideAChestOrAFireTheViewFollowsAndStaysLow) {
+    constexpr float degreesAPixel = 60 / (500.0f / 3), turn = 300 * degreesAPixel;
+    const Vec3 chest{580, 31, 572};
+    const Vec3 fire = ada.Run([] { return Service<World>().FindObject("Cooking Fire")->Position(); });
+    const auto onTheGround = [&](float x, float z) {
+        return ada.Run([&] {
+            const auto ground =
+                Physics::Raycast(Vec3(x, 50, z), -Axis::Up, 40, Layers::Mask({"Ground"}), Triggers::Ignore);
+            return ground ? ground->point + Axis::Up * 0.2f : Vec3(x, 29.7f, z);
+        });
+    };
+    struct Stop {
+        std::string where;
+        Vec3 at;
+        float from, by;
+    };
+    std::vector<Stop> stops;
+    for (const Vec3& lane : {onTheGround(652, 776), onTheGround(658, 782)})
+        for (float heading = 0; heading < 360; heading += 90)
+            for (const float way : {-1.0f, 1.0f})
+                stops.push_back({fmt::format("in the lane at ({}, {}) from {} degrees", lane.x, lane.z, heading), lane,
+                                 heading, way * turn});
+    for (const auto& [name, middle, apart] : {std::tuple{"chest", chest, 1.1f}, {"fire", fire, 1.6f}})
+        for (float bearing = 0; bearing < 360; bearing += 45)
+            stops.push_back({fmt::format("the {} behind, {} degrees round", name, bearing),
+                             middle + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.2f,
+                             bearing - turn, turn});
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        const float inTheOpen = LookingDownOnFootInTheOpen();
+        for (const auto& [where, at, from, by] : stops) {
+            if (NobodyFitsAt(at, WithWalls))
+                continue;
+            for (const int jumps : {3, 1}) {
+                RunClientsAt(30);
+                StandLooking(at, from + by, from);
+                RunClientsAt(rate);
+                for (int jump = 0; jump < jumps; ++jump) {
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {by / degreesAPixel / jumps, 0}); });
+                    Wait(0.1f);
+                }
+                Wait(0.6f);
+                ++runs;
+                if (rate == 60 && jumps == 1 && by > 0)
+                    ada.Picture(fmt::format("turned-{}-{}-{}", int(at.x), int(at.z), int(from)));
+                const float heading = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.value; });
+                const float down = LookingDown();
+                std::string fault;
+                if (const float off = DeltaAngle(from + by, heading); std::abs(off) > 2)
+                    fault = fmt::format("the heading is {:.0f} degrees off the mouse's", off);
+                else if (down > inTheOpen + 10)
+                    fault = fmt::format("{:.0f} degrees down against {:.0f} in the open", down, inTheOpen);
+                if (!fault.empty())
+                    faults.push_back(
+                        fmt::format("{} fps, {}, {}: {}", rate, where, jumps == 1 ? "one sweep" : "in steps", fault));
+            }
+        }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 60);
+}
+
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
 // way, at a slow rate and a fast one: the bonfire stays drawn wherever all of it stands clear of the way from the eye
 // to the player.
