@@ -473,19 +473,19 @@ TEST_P(TownWaysAtRate, PressedIntoTheHouseFrontByTheEastStreetAWalkerSlidesRound
     const auto round = [&] {
         return ada.Position().x > Square.x + corner.x + 0.3f && ada.Position().z < Square.z + corner.y - 0.3f;
     };
-    for (const auto& [x, z, heading] : {std::tuple{15.5f, 6.5f, 130.0f}, {17, 8, 130}, {17, 6.5f, 110}, {18.5f, 5, 110},
-                                        {18.5f, 5, 100}}) {
+    for (const auto& [x, z, heading] :
+         {std::tuple{15.5f, 6.5f, 130.0f}, {17, 8, 130}, {17, 6.5f, 110}, {18.5f, 5, 110}, {18.5f, 5, 100}}) {
         for (const bool running : {false, true}) {
-            SCOPED_TRACE(fmt::format("{} from {} {} heading {} at {} frames a second",
-                                     running ? "running" : "walking", x, z, heading, GetParam()));
+            SCOPED_TRACE(fmt::format("{} from {} {} heading {} at {} frames a second", running ? "running" : "walking",
+                                     x, z, heading, GetParam()));
             Stand(ada, Square + Vec3(x, 0, z), heading);
             ada.Player()->PlayerCamera->currentCamera->xAxis.value = heading;
             Wait(0.3f);
             SetKey(ada, "w", true);
             if (running)
                 ada.Key("shift");
-            EXPECT_TRUE(WaitUntil(round, 5)) << "held at " << ada.Position().x - Square.x << " "
-                                              << ada.Position().z - Square.z;
+            EXPECT_TRUE(WaitUntil(round, 5))
+                << "held at " << ada.Position().x - Square.x << " " << ada.Position().z - Square.z;
             SetKey(ada, "w", false);
             Wait(0.5f);
         }
