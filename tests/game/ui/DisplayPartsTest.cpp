@@ -38,6 +38,9 @@
 
 using testing::ElementsAre;
 
+/// Where the widget of a world canvas is drawn for `camera`, in pixels from the bottom left.
+std::pair<Vec2, Vec2> AreaDrawn(const Camera& camera, Object& canvasObject);
+
 namespace {
 
 /// The corners of a widget as the screen shows it, lowest first.
@@ -46,6 +49,12 @@ std::pair<Vec2, Vec2> OnScreen(Object& widget) {
     const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
     return {glm::min(a, b), glm::max(a, b)};
 }
+
+/// Where a world canvas is drawn for `camera` this frame, with words that say so for a fault.
+struct DrawnArea {
+    Vec2 low, high;
+    std::string said;
+};
 
 class DisplayPartsTest : public EngineTest {
 protected:
@@ -88,6 +97,34 @@ protected:
         return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
                                    [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; }) &&
                WidgetTree::AppearanceOf(canvas).alpha > 0;
+    }
+
+    /// From the lowest to the highest pixel at which `figure` is drawn for `camera`, as far as it lies in the picture.
+    static std::pair<Vec2, Vec2> DrawnOnTheScreen(const Camera& camera, const Object& figure) {
+        Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        VisitDrawnVertices(figure, [&](Vec3 drawn) {
+            const Vec2 seen(camera.WorldToScreen(drawn));
+            low = glm::min(low, seen);
+            high = glm::max(high, seen);
+        });
+        return {glm::max(low, Vec2(0)), glm::min(high, Vec2(Service<Screen>().Size()))};
+    }
+
+    /// Where `plate` is drawn this frame, if it is shown; each fault of it goes to `faults` under `who`: not shown
+    /// where it should be (`named`), or cut by the screen's edge or touching it.
+    static std::optional<DrawnArea> ShownWhole(const Camera& camera, Object& plate, const std::string& who, bool named,
+                                               std::vector<std::string>& faults) {
+        if (!Shown(plate)) {
+            if (named)
+                faults.push_back(who + " is not shown");
+            return std::nullopt;
+        }
+        const auto [low, high] = AreaDrawn(camera, plate);
+        const Vec2 screen(Service<Screen>().Size());
+        std::string said = fmt::format("{} from {}, {} to {}, {}", who, low.x, low.y, high.x, high.y);
+        if (std::min({low.x, low.y, screen.x - high.x, screen.y - high.y}) < 6)
+            faults.push_back(said + " is cut by the edge or touches it");
+        return DrawnArea{low, high, std::move(said)};
     }
 
     /// Writes two talkers to instantiate: "Smith", a plain Gorm, and "Maud", the elder as the town dresses her.
@@ -2170,18 +2207,12 @@ TEST_F(DisplayPartsTest, ANameOverSomeoneAtASideOfTheScreenIsWholeOverTheirHeadO
                 StandWithTheTopAt(*camera, *gorm, Vec2(x, 420), row.metres);
                 RunFrames(3, 1 / rate);
                 for (int frame = 0; frame < 2; ++frame, RunFrames(1, 1 / rate)) {
-                    Object& name = PlateOf(*gorm);
-                    const std::string who = fmt::format("{}: his name in frame {}", where, frame);
-                    if (!Shown(name)) {
-                        if (row.named)
-                            faults.push_back(who + " is not shown");
+                    const std::optional<DrawnArea> area =
+                        ShownWhole(*camera, PlateOf(*gorm), fmt::format("{}: his name in frame {}", where, frame),
+                                   row.named, faults);
+                    if (!area)
                         continue;
-                    }
-                    const auto [low, high] = AreaDrawn(*camera, name);
-                    const std::string drawn =
-                        fmt::format("{} from {}, {} to {}, {}", who, low.x, low.y, high.x, high.y);
-                    if (std::min({low.x, low.y, screen.x - high.x, screen.y - high.y}) < 6)
-                        faults.push_back(drawn + " is cut by the edge or touches it");
+                    const auto& [low, high, drawn] = *area;
                     const Vec3 top = TopOf(*gorm);
                     const Vec2 headTop(camera->WorldToScreen(top)), chin(camera->WorldToScreen(top - Axis::Up * 0.25f));
                     const float halfHead =
@@ -2227,27 +2258,14 @@ TEST_F(DisplayPartsTest, APlateOverABeastOrTheDummyAtASideOfTheScreenIsWholeOver
                     wearer->SetRotation(AngleAxis(side * 30, Axis::Up));
                     StandWithTheTopAt(*camera, *wearer, Vec2(side > 0 ? screen.x - row.in : row.in, 420), row.metres);
                     RunFrames(3, 1 / rate);
-                    Vec2 bodyLow(std::numeric_limits<float>::max()), bodyHigh(std::numeric_limits<float>::lowest());
-                    VisitDrawnVertices(*wearer, [&](Vec3 drawn) {
-                        const Vec2 seen(camera->WorldToScreen(drawn));
-                        bodyLow = glm::min(bodyLow, seen);
-                        bodyHigh = glm::max(bodyHigh, seen);
-                    });
-                    bodyLow = glm::max(bodyLow, Vec2(0));
-                    bodyHigh = glm::min(bodyHigh, screen);
+                    const auto [bodyLow, bodyHigh] = DrawnOnTheScreen(*camera, *wearer);
                     for (int frame = 0; frame < 2; ++frame, RunFrames(1, 1 / rate)) {
                         Object& plate = PlateOf(*wearer);
-                        const std::string who = fmt::format("{}: its plate in frame {}", where, frame);
-                        if (!Shown(plate)) {
-                            if (row.named)
-                                faults.push_back(who + " is not shown");
+                        const std::optional<DrawnArea> area = ShownWhole(
+                            *camera, plate, fmt::format("{}: its plate in frame {}", where, frame), row.named, faults);
+                        if (!area)
                             continue;
-                        }
-                        const auto [low, high] = AreaDrawn(*camera, plate);
-                        const std::string drawn =
-                            fmt::format("{} from {}, {} to {}, {}", who, low.x, low.y, high.x, high.y);
-                        if (std::min({low.x, low.y, screen.x - high.x, screen.y - high.y}) < 6)
-                            faults.push_back(drawn + " is cut by the edge or touches it");
+                        const auto& [low, high, drawn] = *area;
                         if (wearer != dummy.Get()) {
                             const float middle = (low.x + high.x) / 2, quarter = (high.x - low.x) / 4;
                             if (bodyHigh.x <= middle - quarter || bodyLow.x >= middle + quarter || low.y < bodyLow.y)
@@ -2313,14 +2331,7 @@ TEST_F(DisplayPartsTest, APlateOverABeastCloseByIsWholeOverItsBodyOrGoesOnlyWith
             StandWithTheTopAt(*camera, *row.beast, row.back, row.metres);
             RunFrames(3, 1 / rate);
             // The beast's body as drawn on the screen, as far as it lies in the picture.
-            Vec2 bodyLow(std::numeric_limits<float>::max()), bodyHigh(std::numeric_limits<float>::lowest());
-            VisitDrawnVertices(*row.beast, [&](Vec3 drawn) {
-                const Vec2 seen(camera->WorldToScreen(drawn));
-                bodyLow = glm::min(bodyLow, seen);
-                bodyHigh = glm::max(bodyHigh, seen);
-            });
-            bodyLow = glm::max(bodyLow, Vec2(0));
-            bodyHigh = glm::min(bodyHigh, screen);
+            const auto [bodyLow, bodyHigh] = DrawnOnTheScreen(*camera, *row.beast);
             for (int frame = 0; frame < 2; ++frame, RunFrames(1, 1 / rate)) {
                 Object& plate = PlateOf(*row.beast);
                 const std::string what = fmt::format("{}: its plate in frame {}", where, frame);
