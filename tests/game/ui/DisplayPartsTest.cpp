@@ -2290,7 +2290,8 @@ TEST_F(DisplayPartsTest, APlateOverABeastOrTheDummyAtASideOfTheScreenIsWholeOver
 }
 
 // A beast close by in a fight is named over its body: a young boar a metre nearer the eye than the player, low before
-// him with its back across his legs, and a boar at a side of the picture with half its body past the edge. Each plate
+// him with its back across his legs, a boar or a young boar between him and the eye with its plate stepped aside off
+// him, and a boar at a side of the picture with half its body past the edge. Each plate
 // is whole on the screen, a few pixels off the edges, with some of the beast as drawn under its middle half. Only a
 // beast whose body is wholly out of the picture has none.
 TEST_F(DisplayPartsTest, APlateOverABeastCloseByIsWholeOverItsBodyOrGoesOnlyWithTheBody) {
@@ -2319,6 +2320,12 @@ TEST_F(DisplayPartsTest, APlateOverABeastCloseByIsWholeOverItsBodyOrGoesOnlyWith
         {"a boar half past the right edge", boar.Get(), {640, 200}, 5.0f, {1262, 420}, 5.5f, 30, true},
         {"a boar half past the left edge", boar.Get(), {640, 200}, 5.0f, {34, 420}, 5.5f, -30, true},
         {"a boar wholly past the right edge", boar.Get(), {640, 200}, 5.0f, {1480, 420}, 5.5f, 30, false},
+        // Between him and the eye, its back across his figure to one side or the other: its plate steps off him
+        // along the beast.
+        {"a boar facing the eye before him, to the left", boar.Get(), {640, 200}, 6.0f, {560, 320}, 3.5f, 0, true},
+        {"a boar facing the eye before him, to the right", boar.Get(), {640, 200}, 6.0f, {720, 320}, 3.5f, 0, true},
+        {"a young boar across before him, to the left", young.Get(), {640, 200}, 6.0f, {560, 260}, 4.5f, 90, true},
+        {"a young boar across before him, to the right", young.Get(), {640, 200}, 6.0f, {720, 260}, 4.5f, 90, true},
     };
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f})
@@ -2700,3 +2707,4 @@ children:
 }
 
 }  // namespace
+
