@@ -25,6 +25,7 @@
 #include "game/creatures/monsters/MonsterUI.h"
 #include "game/items/Equipable_type.h"
 #include "game/quests/client/QuestIcon.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/FlashingUI.h"
@@ -951,6 +952,32 @@ TEST_F(DisplayPartsTest, PlatesAreDrawnFromTheirSpacingAsAFreshLayoutWouldDrawTh
     }
     // Not drawn in its frame, it is not drawn from in the next.
     EXPECT_EQ(CanvasSpacing::TakeLaidOut(*plates[0], *camera), nullptr);
+}
+
+// What keeps clear of a plate finds it where it is drawn, at the scale of what it stands on: a young boar's plate is
+// drawn a quarter narrower than a boar's, a dire wolf's wider than a wolf's.
+TEST_F(DisplayPartsTest, APlateIsFoundOnTheScreenWhereItIsDrawnAtItsWearersScale) {
+    const Ref<Camera> camera = LookAhead();
+    WriteSmithAndMaud();
+    std::vector<std::string> faults;
+    for (const char* kind : {"Smith", "Monster/Kinds/Boar", "Monster/Kinds/YoungBoar", "Monster/Kinds/DireWolf"}) {
+        const Ref<Object> wearer = Instantiate(kind);
+        StandWithTheTopAt(*camera, *wearer, Vec2(640, 300), 7);
+        RunFrames(2);
+        Object& plate = PlateOf(*wearer);
+        const auto [low, high] = AreaDrawn(*camera, plate);
+        const std::optional<ClearPlace::Box> found = ClearPlace::InTheWorld(plate);
+        if (!found)
+            faults.push_back(fmt::format("{}: its plate is not found", kind));
+        else if (glm::any(glm::greaterThan(glm::abs(found->min - low), Vec2(1.5f))) ||
+                 glm::any(glm::greaterThan(glm::abs(found->max - high), Vec2(1.5f))))
+            faults.push_back(fmt::format("{}: its plate, drawn from {}, {} to {}, {}, is found from {}, {} to {}, {}",
+                                         kind, low.x, low.y, high.x, high.y, found->min.x, found->min.y, found->max.x,
+                                         found->max.y));
+        wearer->Destroy();
+        RunFrames();
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 TEST_F(DisplayPartsTest, ASpeechBubbleAtTheEdgeBehindAPlateIsWholeAndClearOfIt) {
