@@ -2075,7 +2075,8 @@ TEST_F(DisplayPartsTest, AQuestsMarkBesideANameNeverSitsOnItsWearer) {
 
 // Wren a few strides off with the top of her head behind the pinned quest's box, by its right end, and her face
 // under it: her name is shown level beside her face just under the box, its end by her head and its foot no lower
-// than her chin, rather than leave her nameless.
+// than her chin, rather than leave her nameless; where the box leaves too little room over her chin, level with the
+// top of her head just past the box's end, still by her.
 TEST_F(DisplayPartsTest, ANameOverAHeadWhoseTopIsBehindThePinnedQuestsBoxStandsBesideTheFaceUnderIt) {
     const Ref<Camera> camera = LookAhead();
     WriteTheTownsfolkByTheBox();
@@ -2088,7 +2089,7 @@ TEST_F(DisplayPartsTest, ANameOverAHeadWhoseTopIsBehindThePinnedQuestsBoxStandsB
         // How far inside the box's lower edge the top of her head stands, and how far off she is: near enough that
         // a name under the box, clear of its margin, still stands by her face rather than her neck.
         for (const auto& [inside, metres] :
-             {std::pair{6.0f, 3.0f}, {6.0f, 3.5f}, {6.0f, 4.0f}, {14.0f, 3.0f}, {14.0f, 3.5f}}) {
+             {std::pair{6.0f, 3.0f}, {6.0f, 3.5f}, {6.0f, 4.0f}, {14.0f, 3.0f}, {14.0f, 3.5f}, {14.0f, 4.0f}}) {
             const std::string where = fmt::format(
                 "{} frames a second, the top of her head {} px inside the box at {} m", rate, inside, metres);
             StandWithTheTopAt(*camera, *wren, Vec2(framed.high.x - 30, framed.low.y + inside), metres);
@@ -2104,7 +2105,12 @@ TEST_F(DisplayPartsTest, ANameOverAHeadWhoseTopIsBehindThePinnedQuestsBoxStandsB
             const float chin = camera->WorldToScreen(top - Axis::Up * 0.25f).y,
                         body = camera->WorldToScreen(top + camera->GetObject().Right() * 0.35f).x - head.x;
             const float besideBy = std::max(low.x - head.x, head.x - high.x);
-            if (high.y > framed.low.y || low.y < chin - 1 || besideBy <= 0 || besideBy > body)
+            const bool byTheFace = high.y <= framed.low.y && low.y >= chin - 1;
+            // Where the box leaves less room over her chin than the name is tall, level with the top of her head
+            // past the box's end, clear of it.
+            const bool pastTheBox = framed.low.y - (chin - 1) < high.y - low.y && low.x >= framed.high.x &&
+                                    std::abs(high.y - head.y) <= 2;
+            if ((!byTheFace && !pastTheBox) || besideBy <= 0 || besideBy > body)
                 faults.push_back(
                     fmt::format("{}: her name from {}, {} to {}, {} is not beside her face at {}, {} under "
                                 "the box",
@@ -2734,4 +2740,3 @@ children:
 }
 
 }  // namespace
-
