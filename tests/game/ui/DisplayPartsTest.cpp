@@ -25,8 +25,8 @@
 #include "game/creatures/monsters/MonsterUI.h"
 #include "game/items/Equipable_type.h"
 #include "game/quests/client/QuestIcon.h"
-#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/FlashingUI.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -2108,8 +2108,8 @@ TEST_F(DisplayPartsTest, ANameOverAHeadWhoseTopIsBehindThePinnedQuestsBoxStandsB
             const bool byTheFace = high.y <= framed.low.y && low.y >= chin - 1;
             // Where the box leaves less room over her chin than the name is tall, level with the top of her head
             // past the box's end, clear of it.
-            const bool pastTheBox = framed.low.y - (chin - 1) < high.y - low.y && low.x >= framed.high.x &&
-                                    std::abs(high.y - head.y) <= 2;
+            const bool pastTheBox =
+                framed.low.y - (chin - 1) < high.y - low.y && low.x >= framed.high.x && std::abs(high.y - head.y) <= 2;
             if ((!byTheFace && !pastTheBox) || besideBy <= 0 || besideBy > body)
                 faults.push_back(
                     fmt::format("{}: her name from {}, {} to {}, {} is not beside her face at {}, {} under "
