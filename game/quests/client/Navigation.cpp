@@ -169,22 +169,12 @@ constexpr float AnyoneInThePicture = 40;
 /// screen or behind the eye.
 std::optional<CanvasSpacing::Area> ShownInTheWorld(const Ref<Object>& caption, const Camera& camera) {
     const Ref<Canvas> canvas = caption->GetComponent<Canvas>();
-    if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
-        return std::nullopt;
-    // Too far off, or where its place is off the screen, it is not shown.
-    if (!canvas->WithinDrawDistance(camera))
+    if (!canvas || !canvas->WithinDrawDistance(camera))
         return std::nullopt;
     if (const Ref<CanvasSpacing> spacing = caption->GetComponent<CanvasSpacing>(); spacing && spacing->OutOfSight())
         return std::nullopt;
-    const Vec2 half =
-        WidgetOf(*caption).Size() * canvas->GrowthSeenFrom(camera.GetObject()) / canvas->unitsPerMetre / 2.0f;
-    const Object& eye = camera.GetObject();
-    if (glm::dot(caption->Position() - eye.Position(), eye.Forward()) <= camera.nearClip)
-        return std::nullopt;
-    const Vec3 corner = eye.Right() * half.x + eye.Up() * half.y;
-    const Vec2 a(camera.WorldToScreen(caption->Position() - corner)),
-        b(camera.WorldToScreen(caption->Position() + corner));
-    return CanvasSpacing::Area{caption, glm::min(a, b), glm::max(a, b)};
+    const std::optional<ClearPlace::Box> shown = ClearPlace::InTheWorld(*caption);
+    return shown ? std::optional(CanvasSpacing::Area{caption, shown->min, shown->max}) : std::nullopt;
 }
 
 /// Where a character's name shows on the screen, if the target wears one in the world that is shown. The marker's own

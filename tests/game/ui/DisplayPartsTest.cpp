@@ -26,6 +26,7 @@
 #include "game/items/Equipable_type.h"
 #include "game/quests/client/QuestIcon.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/FlashingUI.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -951,6 +952,32 @@ TEST_F(DisplayPartsTest, PlatesAreDrawnFromTheirSpacingAsAFreshLayoutWouldDrawTh
     }
     // Not drawn in its frame, it is not drawn from in the next.
     EXPECT_EQ(CanvasSpacing::TakeLaidOut(*plates[0], *camera), nullptr);
+}
+
+// What keeps clear of a plate finds it where it is drawn, at the scale of what it stands on: a young boar's plate is
+// drawn a quarter narrower than a boar's, a dire wolf's wider than a wolf's.
+TEST_F(DisplayPartsTest, APlateIsFoundOnTheScreenWhereItIsDrawnAtItsWearersScale) {
+    const Ref<Camera> camera = LookAhead();
+    WriteSmithAndMaud();
+    std::vector<std::string> faults;
+    for (const char* kind : {"Smith", "Monster/Kinds/Boar", "Monster/Kinds/YoungBoar", "Monster/Kinds/DireWolf"}) {
+        const Ref<Object> wearer = Instantiate(kind);
+        StandWithTheTopAt(*camera, *wearer, Vec2(640, 300), 7);
+        RunFrames(2);
+        Object& plate = PlateOf(*wearer);
+        const auto [low, high] = AreaDrawn(*camera, plate);
+        const std::optional<ClearPlace::Box> found = ClearPlace::InTheWorld(plate);
+        if (!found)
+            faults.push_back(fmt::format("{}: its plate is not found", kind));
+        else if (glm::any(glm::greaterThan(glm::abs(found->min - low), Vec2(1.5f))) ||
+                 glm::any(glm::greaterThan(glm::abs(found->max - high), Vec2(1.5f))))
+            faults.push_back(fmt::format("{}: its plate, drawn from {}, {} to {}, {}, is found from {}, {} to {}, {}",
+                                         kind, low.x, low.y, high.x, high.y, found->min.x, found->min.y, found->max.x,
+                                         found->max.y));
+        wearer->Destroy();
+        RunFrames();
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 TEST_F(DisplayPartsTest, ASpeechBubbleAtTheEdgeBehindAPlateIsWholeAndClearOfIt) {
@@ -2048,7 +2075,8 @@ TEST_F(DisplayPartsTest, AQuestsMarkBesideANameNeverSitsOnItsWearer) {
 
 // Wren a few strides off with the top of her head behind the pinned quest's box, by its right end, and her face
 // under it: her name is shown level beside her face just under the box, its end by her head and its foot no lower
-// than her chin, rather than leave her nameless.
+// than her chin, rather than leave her nameless; where the box leaves too little room over her chin, level with the
+// top of her head just past the box's end, still by her.
 TEST_F(DisplayPartsTest, ANameOverAHeadWhoseTopIsBehindThePinnedQuestsBoxStandsBesideTheFaceUnderIt) {
     const Ref<Camera> camera = LookAhead();
     WriteTheTownsfolkByTheBox();
@@ -2061,7 +2089,7 @@ TEST_F(DisplayPartsTest, ANameOverAHeadWhoseTopIsBehindThePinnedQuestsBoxStandsB
         // How far inside the box's lower edge the top of her head stands, and how far off she is: near enough that
         // a name under the box, clear of its margin, still stands by her face rather than her neck.
         for (const auto& [inside, metres] :
-             {std::pair{6.0f, 3.0f}, {6.0f, 3.5f}, {6.0f, 4.0f}, {14.0f, 3.0f}, {14.0f, 3.5f}}) {
+             {std::pair{6.0f, 3.0f}, {6.0f, 3.5f}, {6.0f, 4.0f}, {14.0f, 3.0f}, {14.0f, 3.5f}, {14.0f, 4.0f}}) {
             const std::string where = fmt::format(
                 "{} frames a second, the top of her head {} px inside the box at {} m", rate, inside, metres);
             StandWithTheTopAt(*camera, *wren, Vec2(framed.high.x - 30, framed.low.y + inside), metres);
@@ -2077,7 +2105,12 @@ TEST_F(DisplayPartsTest, ANameOverAHeadWhoseTopIsBehindThePinnedQuestsBoxStandsB
             const float chin = camera->WorldToScreen(top - Axis::Up * 0.25f).y,
                         body = camera->WorldToScreen(top + camera->GetObject().Right() * 0.35f).x - head.x;
             const float besideBy = std::max(low.x - head.x, head.x - high.x);
-            if (high.y > framed.low.y || low.y < chin - 1 || besideBy <= 0 || besideBy > body)
+            const bool byTheFace = high.y <= framed.low.y && low.y >= chin - 1;
+            // Where the box leaves less room over her chin than the name is tall, level with the top of her head
+            // past the box's end, clear of it.
+            const bool pastTheBox =
+                framed.low.y - (chin - 1) < high.y - low.y && low.x >= framed.high.x && std::abs(high.y - head.y) <= 2;
+            if ((!byTheFace && !pastTheBox) || besideBy <= 0 || besideBy > body)
                 faults.push_back(
                     fmt::format("{}: her name from {}, {} to {}, {} is not beside her face at {}, {} under "
                                 "the box",
@@ -2290,7 +2323,8 @@ TEST_F(DisplayPartsTest, APlateOverABeastOrTheDummyAtASideOfTheScreenIsWholeOver
 }
 
 // A beast close by in a fight is named over its body: a young boar a metre nearer the eye than the player, low before
-// him with its back across his legs, and a boar at a side of the picture with half its body past the edge. Each plate
+// him with its back across his legs, a boar or a young boar between him and the eye with its plate stepped aside off
+// him, and a boar at a side of the picture with half its body past the edge. Each plate
 // is whole on the screen, a few pixels off the edges, with some of the beast as drawn under its middle half. Only a
 // beast whose body is wholly out of the picture has none.
 TEST_F(DisplayPartsTest, APlateOverABeastCloseByIsWholeOverItsBodyOrGoesOnlyWithTheBody) {
@@ -2319,6 +2353,12 @@ TEST_F(DisplayPartsTest, APlateOverABeastCloseByIsWholeOverItsBodyOrGoesOnlyWith
         {"a boar half past the right edge", boar.Get(), {640, 200}, 5.0f, {1262, 420}, 5.5f, 30, true},
         {"a boar half past the left edge", boar.Get(), {640, 200}, 5.0f, {34, 420}, 5.5f, -30, true},
         {"a boar wholly past the right edge", boar.Get(), {640, 200}, 5.0f, {1480, 420}, 5.5f, 30, false},
+        // Between him and the eye, its back across his figure to one side or the other: its plate steps off him
+        // along the beast.
+        {"a boar facing the eye before him, to the left", boar.Get(), {640, 200}, 6.0f, {560, 320}, 3.5f, 0, true},
+        {"a boar facing the eye before him, to the right", boar.Get(), {640, 200}, 6.0f, {720, 320}, 3.5f, 0, true},
+        {"a young boar across before him, to the left", young.Get(), {640, 200}, 6.0f, {560, 260}, 4.5f, 90, true},
+        {"a young boar across before him, to the right", young.Get(), {640, 200}, 6.0f, {720, 260}, 4.5f, 90, true},
     };
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f})
