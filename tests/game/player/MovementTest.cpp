@@ -2508,7 +2508,8 @@ TEST_F(WalkingIntoProps, NothingThatAPlayerWalksUpToIsDrawnWhereTheFigureCanStan
             }
         }
     });
-    for (const char* name : {"ChestMQT", "ChestID0", "H0001_Bonfire", "H0002_Bonfire", "Anvil", "Cooking Fire", "Maud"}) {
+    for (const char* name :
+         {"ChestMQT", "ChestID0", "H0001_Bonfire", "H0002_Bonfire", "Anvil", "Cooking Fire", "Maud"}) {
         // What stands far off is sent to players only once they come near it.
         const Vec3 at = ada.Run([&] { return Service<World>().FindObject(name)->Position(); });
         Stand(ada, at + Vec3(0, 0.5f, -5), 0);
