@@ -2572,6 +2572,15 @@ TEST_F(WalkingIntoProps, NothingThatAPlayerWalksUpToIsDrawnWhereTheFigureCanStan
         listed += "\n" + fault;
     EXPECT_EQ(faults.size(), 0u) << "of " << drawn.size() << " props; a body of " << body << " m reaches" << widths
                                  << listed;
+
+    // Walked into a fence's end, beside the square, as one who backs away from the stall there.
+    Stand(ada, {663.5f, 29.6f, 769.9f}, 270);
+    Wait(0.3f);
+    SetKey(ada, "w", true);
+    Wait(1.5f);
+    SetKey(ada, "w", false);
+    Wait(0.5f);
+    ada.Picture("against-a-fences-end");
 }
 
 // Stopped against a seat, the fountain, the smithy's goods or the pillars of the old arch, a player who turns back
