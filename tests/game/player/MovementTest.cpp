@@ -22,7 +22,10 @@
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/core/client/UIWaring.h"
+#include "game/core/server/ServerSystemManager.h"
 #include "game/creatures/client/ambient/NPC_Walk.h"
+#include "game/items/server/ServerInventory.h"
+#include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
@@ -2413,6 +2416,171 @@ TEST_F(WalkingIntoProps, ThePlayersBodyMeetsTheTownsPropsWhereTheyAreDrawn) {
                                              toMet, toDrawn));
         }
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " sweeps";
+}
+
+// Wherever the body can stand free, the player's figure, as wide as it is drawn at each height, stays out of what is
+// drawn of the props that a player walks up to: the fences, the chests, the bonfires, the stalls, the smithy with its
+// anvil and hearth, and a townsperson who stands still. A fault is a drawn part that stands out of what stops the body
+// further than the room that the figure leaves inside its body at that height, or at all where the figure is wider
+// than the body, and that the figure standing free beside it reaches into.
+TEST_F(WalkingIntoProps, NothingThatAPlayerWalksUpToIsDrawnWhereTheFigureCanStand) {
+    constexpr float Band = 0.1f, Unseen = 0.02f;
+    constexpr int Bands = 18;
+    // What stops a player's body.
+    const LayerMask blocking = Layers::Mask({"Default", "Wall", "Interactable", "Monster", "NPC", "PlayerBarrier"});
+    // The corners of a mesh as `place` puts them, and points a few centimetres apart along its edges, as along a
+    // fence's rails, which have corners at their ends alone.
+    const auto visitMesh = [](const Mesh& mesh, const auto& place, const auto& take) {
+        for (const MeshVertex& corner : mesh.vertices)
+            take(place(corner.position));
+        for (std::size_t first = 0; first + 2 < mesh.indices.size(); first += 3)
+            for (int side = 0; side < 3; ++side) {
+                const Vec3 from = place(mesh.vertices[mesh.indices[first + side]].position),
+                           to = place(mesh.vertices[mesh.indices[first + (side + 1) % 3]].position);
+                const int steps = int(Distance(from, to) / 0.05f);
+                for (int step = 1; step < steps; ++step)
+                    take(Lerp(from, to, float(step) / float(steps)));
+            }
+    };
+    const auto visitPieces = [&](const Object& holder, const auto& take) {
+        for (const Ref<MeshRenderer>& piece : holder.GetComponentsInChildren<MeshRenderer>())
+            if (piece->IsActiveAndEnabled() && !dynamic_cast<const SkinnedMeshRenderer*>(&*piece))
+                visitMesh(
+                    *piece->GetMesh(), [&](Vec3 point) { return piece->GetObject().TransformPoint(point); }, take);
+    };
+
+    // The sword that a new player is handed first, worn on the back.
+    const Ref<PlayerComponents> owner = OnServer(ada);
+    Server().Inventory->HandleClientAdditem(owner->Owner(), ItemStruct{"WB0101", 1});
+    Wait(0.5f);
+    for (const auto& [guid, item] : owner->CharacterData->ItemInServerbBag)
+        if (item->itemModelID == "WB0101")
+            ada.Run([&] { ada.Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
+    Wait(0.5f);
+
+    // The figure's reach from the axis of its body in each band above its soles, all round, as it stands with the
+    // sword on its back: as it stands against what holds it.
+    std::array<float, Bands> reach{};
+    Stand(ada, OpenGround, 0);
+    for (int step = 0; step < 20; ++step) {
+        Wait(0.05f);
+        ada.Run([&] {
+            const Object& player = ada.Player()->GetObject();
+            const Vec3 feet = player.Position();
+            const auto take = [&](Vec3 drawn) {
+                const int band = int((drawn.y - feet.y) / Band);
+                if (band > 0 && band < Bands)
+                    reach[band] = std::max(reach[band], Length(Flattened(drawn - feet)));
+            };
+            VisitDrawnVertices(player, take);
+            visitPieces(player, take);
+        });
+    }
+    const auto [body, tall] = ada.Run([&] {
+        const Object& player = ada.Player()->GetObject();
+        const Vec3 scale = player.WorldScale();
+        const Ref<CapsuleCollider> capsule = player.GetComponent<CapsuleCollider>();
+        if (capsule && capsule->IsActiveAndEnabled())
+            return std::pair(capsule->Radius() * scale.x, capsule->Height() * scale.y);
+        const Ref<CharacterController> controller = player.GetComponent<CharacterController>();
+        return std::pair(controller->Radius() * scale.x, controller->Height() * scale.y);
+    });
+
+    // Drawn vertices in the world, each of something with the height of the ground that it stands on.
+    struct Drawn {
+        std::string name;
+        float ground = 0;
+        std::vector<Vec3> points;
+    };
+    std::vector<Drawn> drawn;
+    ada.Run([&] {
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        for (const char* kind : {"Fence", "RedStall", "BlueStall", "TealStall", "Smithy"}) {
+            const auto prop = std::ranges::find_if(
+                island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(fmt::format("#{}", kind)); });
+            for (const TerrainData::Instance& copy : prop->instances) {
+                Drawn& each = drawn.emplace_back(
+                    fmt::format("{} at {:.1f} {:.1f}", kind, copy.position.x, copy.position.z), copy.position.y);
+                const Quat turn = AngleAxis(copy.yaw, Axis::Up);
+                visitMesh(
+                    *prop->mesh.Get(), [&](Vec3 point) { return copy.position + turn * (point * copy.scale); },
+                    [&](Vec3 point) { each.points.push_back(point); });
+            }
+        }
+    });
+    for (const char* name :
+         {"ChestMQT", "ChestID0", "H0001_Bonfire", "H0002_Bonfire", "Anvil", "Cooking Fire", "Maud"}) {
+        // What stands far off is sent to players only once they come near it.
+        const Vec3 at = ada.Run([&] { return Service<World>().FindObject(name)->Position(); });
+        Stand(ada, at + Vec3(0, 0.5f, -5), 0);
+        Wait(0.5f);
+        Drawn& each = drawn.emplace_back(name, at.y);
+        // A townsperson in each pose that they take over a few seconds.
+        for (int moment = 0; moment < (each.name == "Maud" ? 6 : 1); ++moment) {
+            ada.Run([&] {
+                const Object& object = *Service<World>().FindObject(name);
+                const auto take = [&](Vec3 point) { each.points.push_back(point); };
+                if (const Ref<Object> figure = object.Find("Body"))
+                    VisitDrawnVertices(*figure, take);
+                visitPieces(object, take);
+            });
+            Wait(0.5f);
+        }
+    }
+    Stand(ada, OpenGround, 0);
+
+    std::vector<std::string> faults;
+    for (Drawn& each : drawn) {
+        float deepest = 0, height = 0;
+        ada.Run([&] {
+            const auto standsFree = [&](Vec3 feet) {
+                for (float up = body; up < tall - body + 0.01f; up += 0.1f)
+                    if (Physics::CheckSphere(feet + Axis::Up * up, body, blocking, Triggers::Ignore))
+                        return false;
+                return true;
+            };
+            for (const Vec3& point : each.points) {
+                const int band = int((point.y - each.ground) / Band);
+                if (band <= 0 || band >= Bands || reach[band] <= Unseen)
+                    continue;
+                // Where the figure at this height is narrower than the body, a drawn part may stand out of what
+                // stops the body by as much; where it is wider, by nothing.
+                if (Physics::CheckSphere(point, std::max(Unseen, body - reach[band]), blocking, Triggers::Ignore))
+                    continue;
+                const Vec3 below(point.x, each.ground, point.z);
+                for (float heading = 0; heading < 360; heading += 22.5f) {
+                    const Vec3 out = AngleAxis(heading, Axis::Up) * Axis::Forward;
+                    float nearest = reach[band] - Unseen;
+                    if (!standsFree(below + out * nearest))
+                        continue;
+                    while (nearest > 0 && standsFree(below + out * (nearest - 0.01f)))
+                        nearest -= 0.01f;
+                    if (reach[band] - nearest > deepest) {
+                        deepest = reach[band] - nearest;
+                        height = point.y - each.ground;
+                    }
+                }
+            }
+        });
+        if (deepest > Unseen)
+            faults.push_back(fmt::format("{}: drawn {:.2f} m into the figure {:.2f} m up", each.name, deepest, height));
+    }
+    std::string widths, listed;
+    for (const float width : reach)
+        widths += fmt::format(" {:.2f}", width);
+    for (const std::string& fault : faults)
+        listed += "\n" + fault;
+    EXPECT_EQ(faults.size(), 0u) << "of " << drawn.size() << " props; a body of " << body << " m reaches" << widths
+                                 << listed;
+
+    // Walked into a fence's end, beside the square, as one who backs away from the stall there.
+    Stand(ada, {663.5f, 29.6f, 769.9f}, 270);
+    Wait(0.3f);
+    SetKey(ada, "w", true);
+    Wait(1.5f);
+    SetKey(ada, "w", false);
+    Wait(0.5f);
+    ada.Picture("against-a-fences-end");
 }
 
 // Stopped against a seat, the fountain, the smithy's goods or the pillars of the old arch, a player who turns back

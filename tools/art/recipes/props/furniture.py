@@ -234,7 +234,9 @@ def props():
         "Lamp": lamp(),
         # Only its two posts stand where one walks.
         "Bunting": bunting(),
-        "Fence": Prop(fence(), solid(3.1, 1.1, 0.2), tag="Wood"),
+        # Out to the ends of its rails and up to the tops of its posts, so that one who stands against it keeps the
+        # hands that hang outside the body out of the wood.
+        "Fence": Prop(fence(), solid(3.22, 1.15, 0.2), tag="Wood"),
         # Its arrows too, which stand out at the height of the head and would otherwise hang across a view.
         "Signpost": Prop(signpost(), "mesh"),
         # The bed a little past the straw that bulges over its boards, the wheels a little past their hubs, and each
