@@ -402,7 +402,6 @@ void FreeLookCamera::AddLook(Vec2 pixels) {
         if (!turnedByHand && Length(Flattened(shownOffset)) > 0.01f)
             xAxis.value = Yaw(-shownOffset);
         turnedByHand = turnedByMouse = true;
-        walkedSinceTheMouse = false;
         handTurn += pixels.x * xAxis.maxSpeed;
     }
     xAxis.value = DeltaAngle(0, xAxis.value + pixels.x * xAxis.maxSpeed);
@@ -431,7 +430,6 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
     standingStill = Distance(before, followed) < stillWithin;
-    walkedSinceTheMouse = walkedSinceTheMouse || !standingStill;
     // Nobody chose a heading that the game wrote and the mouse never turned: once the parent stands still at the rim
     // of a thing drawn in several pieces at their back that the picture left out for hiding them, such as the
     // bonfire that they backed up to to light it, over which the climb found no place that shows it (any piece in the
@@ -444,19 +442,6 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             shownOffset = AngleAxis(DeltaAngle(xAxis.value, *round), Axis::Up) * shownOffset;
             HoldHeading(*round);
         }
-    // Yet it does not keep a heading that the mouse chose with the parent's back to the rim of such a thing that offers
-    // itself, as a horn of the bonfire that they stand at, where no place over the rim sees them but from more steeply
-    // than it climbs there (`OverTheRim`): once they stand still, it turns at once to the nearest heading from which
-    // it shows that thing beside them, as it does a heading that nobody chose. Over a shoulder it looked down 50
-    // degrees on the parent at the picture's edge, with nothing of the bonfire in it. Only where the mouse turned it
-    // there: one who walks or strafes on past it keeps the mouse's heading at each pause.
-    if (std::exchange(noRoomOverTheRim, false) && turnedByMouse && !walkedSinceTheMouse && standingStill && !steered)
-        if (const auto round = RoomyHeading(xAxis.value, WholesToUse(followed + Axis::Up * aimOffset.y));
-            round && *round != xAxis.value) {
-            shownOffset = AngleAxis(DeltaAngle(xAxis.value, *round), Axis::Up) * shownOffset;
-            HoldHeading(*round);
-        }
-
     const Vec3 aim = followed + AngleAxis(xAxis.value, Axis::Up) * aimOffset;
     auto [anchor, wanted] = Wanted(followed, xAxis.value);
     // Turned by the mouse, it finds its place as though a thing drawn in several pieces that closes it in were not
@@ -469,20 +454,19 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     bool nowOverTheRim = false;
     // A thing lower than the middle of the body, such as a chest, leaves nothing to stand among once left out: at its
     // rim too it is passed over, for the climb over its lid looked down 27 to 32 degrees with the lid over the bottom
-    // of the picture.
+    // of the picture. So too where no place over the rim keeps it drawn, as with a bonfire's horn straight behind at
+    // arm's length: the heading stays the mouse's, and the player is seen whole along it with the bonfire left out
+    // while it stands in the way, rather than from over the horn on the hair, or from a heading that nobody chose.
     const Ref<Object> whole = turnedByMouse ? WholeClosingIn(anchor, wanted) : nullptr;
     const Ref<Object> rim = whole ? whole : (turnedByMouse ? WholeStoodIn() : nullptr);
-    if (rim && (!StandsInside(*rim) || !RisesToTheMiddle(*rim)))
+    const bool amongIt = rim && StandsInside(*rim) && RisesToTheMiddle(*rim);
+    if (const auto over = amongIt ? OverTheRim(rim, anchor, wanted) : std::nullopt) {
         passingOverWhole.emplace(carrier, rim);
-    else if (rim) {
-        if (const auto over = OverTheRim(rim, anchor, wanted)) {
-            passingOverWhole.emplace(carrier, rim);
-            wanted = *over;
-            nowOverTheRim = true;
-            pulledIn = 0;
-        } else {
-            noRoomOverTheRim = true;
-        }
+        wanted = *over;
+        nowOverTheRim = true;
+        pulledIn = 0;
+    } else if (rim && (!amongIt || ClimbsSteeplyOver(anchor, wanted))) {
+        passingOverWhole.emplace(carrier, rim);
     }
     if (!passingOverWhole)
         wanted = OverTheGroundBehind(anchor, wanted);
@@ -1607,6 +1591,18 @@ bool FreeLookCamera::RisesToTheMiddle(const Object& whole) const {
                 return true;
     }
     return false;
+}
+
+bool FreeLookCamera::ClimbsSteeplyOver(Vec3 anchor, Vec3 wanted) const {
+    // As the view would stand with what closes it in there: risen over it, or, where it cannot rise, closed in before
+    // it as near as the walls keep it, which a hand's turn then looks down from over the head.
+    const Vec3 overGround = OverTheGroundBehind(anchor, wanted);
+    const Vec3 closedIn = MoveTowards(overGround, anchor,
+                                      Distance(anchor, overGround) - ClearDistance(anchor, overGround, obstacles));
+    const Vec3 risen = RisenOverCrowding(anchor, closedIn, overGround, KeepsWithin(), SteepestOverCrowding());
+    if (risen == closedIn)
+        return Distance(closedIn, anchor) < KeepsWithin();
+    return DownAt(risen - anchor) > OrbitDown() + steeperTurnedRound;
 }
 
 bool FreeLookCamera::HidesTheParent(const Object& drawn, Vec3 place, Vec3 anchor) const {

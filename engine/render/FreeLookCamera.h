@@ -306,6 +306,9 @@ private:
     /// Whether something of what the picture shows of `whole` rises as high as the middle of the parent's body, as a
     /// bonfire's horns do; a chest stays under it.
     bool RisesToTheMiddle(const Object& whole) const;
+    /// Whether, on the mouse's heading, the view would climb over what closes it in more steeply than a turn of the
+    /// mouse climbs over anything else, or stay in so near that it would look down from over the head.
+    bool ClimbsSteeplyOver(Vec3 anchor, Vec3 wanted) const;
     /// Whether `drawn` stands across the line from `place` to `anchor`, over the head, or to the middle of the body or
     /// the knees, or so near before `place` that it would fill the picture.
     bool HidesTheParent(const Object& drawn, Vec3 place, Vec3 anchor) const;
@@ -449,10 +452,6 @@ private:
     bool settling = false;
     /// Whether it stood over the rim of a thing drawn in several pieces in the last frame (`OverTheRim`).
     bool overTheRim = false;
-    /// The last frame found no place over such a rim that the parent's back was to, on the mouse's heading.
-    bool noRoomOverTheRim = false;
-    /// The parent has moved since the mouse last turned it.
-    bool walkedSinceTheMouse = false;
     /// What `OverTheRim` last found, and for what: while the parent, the heading and the pieces drawn stay the same to
     /// the bit, it is not sought again.
     struct RimFound {

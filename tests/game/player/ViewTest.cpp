@@ -4306,7 +4306,9 @@ TEST_F(InSight, TurnedByTheMouseAlongTheInnsFrontNorthOfTildaThePlayerIsSeenWhol
 // passing a horn beside them, the player is seen whole from a way off, clear of the display's buttons, from about as
 // high as in the open, with the bonfire that they stand at in the picture: over a shoulder it looked down 50 degrees on
 // the player at the picture's right edge, over the skill buttons, with nothing of the bonfire but a sliver of a horn's
-// foot; past a horn, 45 to 49 degrees on the hair, a horn's tip at the picture's edge.
+// foot; past a horn, 45 to 49 degrees on the hair, a horn's tip at the picture's edge. With the horn straight behind,
+// nothing on the mouse's heading shows the bonfire but from over the horn, so there it may be left out of the picture
+// while it stands in the way.
 TEST_F(InSight, BackedAgainstABonfiresHornOnTheMousesHeadingThePlayerIsNotLookedDownOn) {
     const Ref<Object> bonfire = ada.Run([] { return Service<World>().FindObject("H0001_Bonfire"); });
     // The horns stand either side of the stone, east and west of its middle.
@@ -4331,7 +4333,7 @@ TEST_F(InSight, BackedAgainstABonfiresHornOnTheMousesHeadingThePlayerIsNotLooked
             std::string fault = NotSeenWholeFromAsHighAs(inTheOpen + 5);
             if (fault.empty())
                 fault = UnderTheDisplay();
-            if (fault.empty())
+            if (fault.empty() && aside != 0)
                 fault = ShownInThePicture(bonfire);
             KeepPassing(fault,
                         fmt::format("{} fps, {} m off at {} degrees round, looking {}", rate, apart, bearing, heading),
@@ -4382,6 +4384,65 @@ TEST_F(InSight, BackedAgainstABonfiresHornTheMouseTurnsTheViewAllTheWayRound) {
             }
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 8, Exactly);
+}
+
+// Backed against either horn of the glade's bonfire or the town's, turned by the mouse so that the horn stands at the
+// player's back and, after a wait, turned again the other way, at a slow rate and a fast one: while the mouse is still
+// the view keeps the heading that the mouse gave it, never turning by itself to one that shows the bonfire, and it
+// shows the player whole, from no higher than a turn of the mouse climbs over anything else.
+TEST_F(InSight, BackedAgainstABonfiresHornTheViewKeepsTheMousesHeading) {
+    const float degreesAPixel = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    const auto held = [&] { return ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.value; }); };
+    // Waits two seconds and says how the view failed the heading `chosen` meanwhile, or the player, if it did.
+    const auto keeps = [&](float chosen, float inTheOpen) -> std::string {
+        float furthest = 0;
+        for (int tenth = 0; tenth < 20; ++tenth) {
+            Wait(0.1f);
+            if (const float off = DeltaAngle(chosen, held()); std::abs(off) > std::abs(furthest))
+                furthest = off;
+        }
+        if (std::abs(furthest) > 2)
+            return fmt::format("the view turned {:.0f} degrees off the mouse's heading by itself", furthest);
+        if (const float shown = DeltaAngle(chosen, ShownYaw()); std::abs(shown) > 5)
+            return fmt::format("the picture looks {:.0f} degrees aside of the mouse's heading", shown);
+        std::string fault = NotSeenWholeFromAsHighAs(inTheOpen + 5);
+        return fault.empty() ? UnderTheDisplay() : fault;
+    };
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        const float inTheOpen = LookingDownOnFootInTheOpen();
+        for (const char* bonfire : {"H0002_Bonfire", "H0001_Bonfire"})
+            for (const char* horn : {"LeftHorn", "RightHorn"}) {
+                const auto [middle, out] = ada.Run([&] {
+                    const Ref<Object> whole = Service<World>().FindObject(bonfire);
+                    return std::pair{whole->Position(),
+                                     Normalized(Flattened(whole->Find(horn)->Position() - whole->Position()))};
+                });
+                const float bearing = Yaw(out);
+                for (const float way : {1.0f, -1.0f}) {
+                    RunClientsAt(30);
+                    StandLooking(middle + out * 1.9f + Axis::Up * 0.2f, bearing + 180, bearing + 180);
+                    RunClientsAt(rate);
+                    // The horn at the player's back, then a quarter turn the other way, the horn beside them.
+                    TurnByTheMouseTo(bearing);
+                    const std::string where = fmt::format("{} fps, by {}'s {}", rate, bonfire, horn);
+                    KeepPassing(keeps(bearing, inTheOpen), fmt::format("{}, turned to {:.0f}", where, bearing),
+                                "kept-by-a-horn", faults, runs);
+                    if (rate == 60 && way > 0)
+                        ada.Picture(fmt::format("kept-by-{}-{}-behind", bonfire, horn));
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {-way * 90 / degreesAPixel, 0}); });
+                    KeepPassing(keeps(bearing - way * 90, inTheOpen),
+                                fmt::format("{}, turned on to {:.0f}", where, bearing - way * 90), "kept-by-a-horn",
+                                faults, runs);
+                    if (rate == 60)
+                        ada.Picture(fmt::format("kept-by-{}-{}-beside-{}", bonfire, horn, int(way)));
+                }
+            }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 32, Exactly);
 }
 
 // In the lane between houses north-east of the town's square, and beside the glade's chest or Bram's cooking fire
