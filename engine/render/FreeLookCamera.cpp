@@ -83,6 +83,9 @@ constexpr float slenderShare = 0.1f;
 /// Metres from the top of the head: the nearest that a view turned by hand rises to over it, where nothing further off
 /// shows the parent; nearer, the hair would fill the picture.
 constexpr float nearestShown = 1.0f;
+/// Metres through, the thickest that a low thing such as a fence stands: the head shows over it, and kept drawn at
+/// the parent's back it lays its rails across their legs.
+constexpr float railsThick = 0.3f;
 /// Metres by which a place over the rim of a thing drawn in several pieces clears it, below the place, at least.
 constexpr float spareOverTheRim = 0.3f;
 /// Degrees below the level: the steepest that it looks down on the parent over such a rim on the mouse's heading. With
@@ -356,6 +359,12 @@ float DownAt(Vec3 offset) {
 /// right...
 float AsideAt(int step) {
     return float((step + 1) / 2) * lookAside * (step % 2 == 1 ? 1.0f : -1.0f);
+}
+
+/// Whether a copy of `mesh` is thin and stands lower than `head`, as a fence does.
+bool Rails(const Mesh& mesh, const TerrainData::Instance& copy, float head) {
+    const Vec3 size = (mesh.boundsMax - mesh.boundsMin) * copy.scale;
+    return std::min(size.x, size.z) <= railsThick && copy.position.y + mesh.boundsMax.y * copy.scale < head;
 }
 
 /// The screen's width over its height.
@@ -660,10 +669,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     if (!intoParent && (lookingThrough || passingThrough || PropsCoverTheBody(standing, anchor, followed - before))) {
         // What holds them stays drawn about them, as a heap of crates that they are pressed against, seen from over
         // a corner of it: the lines to the head and the middle are seen through only as far as it, and the feet,
-        // which may stand behind its foot, not at all across it.
+        // which may stand behind its foot, not at all across it. Not a fence at their back, whose rails the head
+        // shows over: kept, they lay across the legs, from the shins to the waist.
         seenThroughTo = {ShortOfWhatHoldsTheBody(standing, anchor),
                          ShortOfWhatHoldsTheBody(standing, anchor - Axis::Up * middleBelow)};
-        if (!AcrossWhatHoldsTheBody(standing, followed))
+        if (!AcrossWhatHoldsTheBody(standing, followed, false))
             seenThroughTo.push_back(followed);
         const std::vector<Vec3> ends = EndsOfTheCarrier();
         seenThroughTo.insert(seenThroughTo.end(), ends.begin(), ends.end());
@@ -1445,8 +1455,8 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
     return crowding;
 }
 
-bool FreeLookCamera::AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
-    return WhereWhatHoldsTheBodyStarts(eye, point, true).has_value();
+bool FreeLookCamera::AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point, bool railsToo) const {
+    return WhereWhatHoldsTheBodyStarts(eye, point, true, railsToo).has_value();
 }
 
 Vec3 FreeLookCamera::ShortOfWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
@@ -1456,14 +1466,15 @@ Vec3 FreeLookCamera::ShortOfWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
     // side of reaches some 4 m towards the eye, and kept it would fill the picture between: that is seen through as
     // before, and so is what stands over them, as the smithy's roof, for kept it would cover all about them.
     constexpr float reachesRoundWithin = 3;
-    const auto starts = WhereWhatHoldsTheBodyStarts(eye, point, false);
+    const auto starts = WhereWhatHoldsTheBodyStarts(eye, point, false, false);
     const float length = Distance(eye, point);
     if (!starts || (1 - *starts) * length > reachesRoundWithin)
         return point;
     return eye + (point - eye) * std::max(*starts - shortBy / length, 0.0f);
 }
 
-std::optional<float> FreeLookCamera::WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 point, bool overThemToo) const {
+std::optional<float> FreeLookCamera::WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 point, bool overThemToo,
+                                                                 bool railsToo) const {
     constexpr float holdsWithin = 0.15f;
     // The nearest of the parent and its holders that has a body, as the player who holds the view's holder.
     std::vector<geometry::Solid> body;
@@ -1491,7 +1502,8 @@ std::optional<float> FreeLookCamera::WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 
             continue;
         const float size = Length(glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)));
         for (const TerrainData::Instance& copy : kind->instances) {
-            if (Distance(copy.position, middle) > bodyReach + holdsWithin + size * copy.scale)
+            if (Distance(copy.position, middle) > bodyReach + holdsWithin + size * copy.scale ||
+                (!railsToo && Rails(*mesh, copy, followed.y + aimOffset.y)))
                 continue;
             const RenderQueue::Instance placed = Placed(copy);
             if (!PropField::Across(*mesh, placed, eye, point) ||

@@ -404,15 +404,15 @@ private:
     };
     /// Whether a copy of the ground's props that holds the parent's body, one within a few centimetres of it, stands
     /// across the line from `eye` to `point`: seen through to there, the picture would leave out what they stand
-    /// against.
-    bool AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point) const;
+    /// against. A low thin thing such as a fence counts only `railsToo`.
+    bool AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point, bool railsToo = true) const;
     /// The point on the line from `eye` to `point` a little short of where such a copy across it begins, where it
     /// reaches round them as a heap does, not over them as a roof does nor far out towards the eye, or else `point`:
     /// seen through to there, the picture leaves out what stands before it and keeps what holds them.
     Vec3 ShortOfWhatHoldsTheBody(Vec3 eye, Vec3 point) const;
     /// Where the nearest such copy across that line begins, as a share of the way from `eye` to `point`; one that
-    /// stands over the middle of the body only `overThemToo`.
-    std::optional<float> WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 point, bool overThemToo) const;
+    /// stands over the middle of the body only `overThemToo`, and a low thin one only `railsToo`.
+    std::optional<float> WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 point, bool overThemToo, bool railsToo) const;
     /// The `Crowding` from `standing`, on the lines across the picture that it keeps from frame to frame
     /// (`LinesAcrossThePicture`), which are cast again only where something can have changed.
     Crowding CrowdingThePicture(Vec3 standing, Quat shot, Vec3 anchor) const;

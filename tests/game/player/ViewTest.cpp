@@ -4445,6 +4445,85 @@ TEST_F(InSight, BackedAgainstABonfiresHornTheViewKeepsTheMousesHeading) {
     ExpectNoFaults(faults, runs, 32, Exactly);
 }
 
+// Backing from a market stall east of the square, after turning the view round by the mouse, and then turning it on
+// beside the stall, at a slow rate and a fast one: the player is seen whole, with no fence's rails across them and the
+// view neither inside a rail nor pressed just behind one, so that the rails would fill the lower half of the picture.
+TEST_F(InSight, BackingFromAStallEastOfTheSquareThePlayerIsSeenWholePastTheFences) {
+    const float degreesAPixel = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    // The stalls east of the square, where they stand and which way they face.
+    const std::vector<std::pair<Vec3, float>> stalls = ada.Run([&] {
+        std::vector<std::pair<Vec3, float>> found;
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        for (const TerrainData::Prop& prop : island->props)
+            if (prop.mesh.Name().ends_with("Stall"))
+                for (const TerrainData::Instance& stall : prop.instances)
+                    if (stall.position.x > 645)
+                        found.push_back({stall.position, stall.yaw});
+        return found;
+    });
+    ASSERT_FALSE(stalls.empty());
+    // A fence that the picture draws across the player's shins, knees or waist, or within a metre of the eye, where
+    // its rails would fill the picture's lower half.
+    const auto fenceAcross = [&] {
+        return ada.Run([&]() -> std::string {
+            const Vec3 eye = Camera::Main()->Position();
+            return AskOfTheProps(ada.Position(), [&](const PropCopy& prop) -> std::string {
+                if (!prop.kind.ends_with("Fence"))
+                    return "";
+                for (const auto& [part, up] : {std::pair{"shins", 0.25f}, {"knees", 0.5f}, {"waist", 0.9f}})
+                    if (PropField::Meets(prop.mesh, prop.placed, eye, ada.Position() + Axis::Up * up) && prop.Drawn())
+                        return fmt::format("the fence at {:.1f} {:.1f} stands across the player's {}",
+                                           prop.copy.position.x, prop.copy.position.z, part);
+                if (PropField::BesideTheEye(prop.mesh, prop.placed, eye, 1.0f) && prop.Drawn())
+                    return fmt::format("the view stands within a metre of the fence at {:.1f} {:.1f}",
+                                       prop.copy.position.x, prop.copy.position.z);
+                return "";
+            });
+        });
+    };
+    const auto fault = [&]() -> std::string {
+        std::string found = Seen();
+        if (found.empty())
+            found = CoveredBelowTheHead(HeadToo);
+        return found.empty() ? fenceAcross() : found;
+    };
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [stall, yaw] : stalls)
+        for (const float rate : {15.0f, 60.0f})
+            for (float bearing = 0; bearing < 360; bearing += 30) {
+                // Beside the stall on that side, looking at it past the player, who backs away from it.
+                const Vec3 at = OnTheGround(stall + AngleAxis(bearing, Axis::Up) * Axis::Forward * 2.6f);
+                if (NobodyFitsAt(at, WithWalls))
+                    continue;
+                const float looking = bearing + 180;
+                RunClientsAt(30);
+                StandLooking(at, looking, looking);
+                RunClientsAt(rate);
+                const std::string where =
+                    fmt::format("{} fps, {:.0f} degrees round the stall at {:.0f} {:.0f}", rate, bearing, stall.x,
+                                stall.z);
+                SetKey(ada, "s", true);
+                Wait(1.5f);
+                SetKey(ada, "s", false);
+                Wait(0.5f);
+                const Vec3 stood = ada.Position();
+                KeepPassing(fault(), fmt::format("{}, backed to {:.1f} {:.1f}", where, stood.x, stood.z),
+                            "backed-from-a-stall", faults, runs);
+                if (rate == 60)
+                    ada.Picture(fmt::format("backed-from-the-stall-{}", int(bearing)));
+                // Then turned round beside it by the mouse, a sixth of a turn at a time.
+                for (int move = 1; move <= 6; ++move) {
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {60 / degreesAPixel, 0}); });
+                    Wait(0.4f);
+                    KeepPassing(fault(), fmt::format("{}, backed, turned on {}", where, move * 60),
+                                "backed-from-a-stall", faults, runs);
+                }
+            }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 14);
+}
+
 // In the lane between houses north-east of the town's square, and beside the glade's chest or Bram's cooking fire
 // with the thing coming round to the player's back, the mouse turns the view by 300 pixels, in steps of 100 or in one
 // sweep, either way in the lane, at a slow rate and a fast one: the view takes the heading that the mouse gave, and
