@@ -451,6 +451,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             shownOffset = AngleAxis(DeltaAngle(xAxis.value, *round), Axis::Up) * shownOffset;
             HoldHeading(*round);
         }
+
     const Vec3 aim = followed + AngleAxis(xAxis.value, Axis::Up) * aimOffset;
     auto [anchor, wanted] = Wanted(followed, xAxis.value);
     // Turned by the mouse, it finds its place as though a thing drawn in several pieces that closes it in were not
@@ -463,9 +464,10 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     bool nowOverTheRim = false;
     // A thing lower than the middle of the body, such as a chest, leaves nothing to stand among once left out: at its
     // rim too it is passed over, for the climb over its lid looked down 27 to 32 degrees with the lid over the bottom
-    // of the picture. So too where no place over the rim keeps it drawn, as with a bonfire's horn straight behind at
-    // arm's length: the heading stays the mouse's, and the player is seen whole along it with the bonfire left out
-    // while it stands in the way, rather than from over the horn on the hair, or from a heading that nobody chose.
+    // of the picture. So too where no place over the rim keeps it drawn and the climb would be steep, as with a
+    // bonfire's horn straight behind at arm's length: the heading stays the mouse's, and the parent is seen whole
+    // along it with the bonfire left out while it stands in the way, rather than from over the horn on the hair, or
+    // from a heading that nobody chose.
     const Ref<Object> whole = turnedByMouse ? WholeClosingIn(anchor, wanted) : nullptr;
     const Ref<Object> rim = whole ? whole : (turnedByMouse ? WholeStoodIn() : nullptr);
     const bool amongIt = rim && StandsInside(*rim) && RisesToTheMiddle(*rim);
