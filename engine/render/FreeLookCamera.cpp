@@ -1611,8 +1611,8 @@ bool FreeLookCamera::ClimbsSteeplyOver(Vec3 anchor, Vec3 wanted) const {
     // As the view would stand with what closes it in there: risen over it, or, where it cannot rise, closed in before
     // it as near as the walls keep it, which a hand's turn then looks down from over the head.
     const Vec3 overGround = OverTheGroundBehind(anchor, wanted);
-    const Vec3 closedIn = MoveTowards(overGround, anchor,
-                                      Distance(anchor, overGround) - ClearDistance(anchor, overGround, obstacles));
+    const Vec3 closedIn =
+        MoveTowards(overGround, anchor, Distance(anchor, overGround) - ClearDistance(anchor, overGround, obstacles));
     const Vec3 risen = RisenOverCrowding(anchor, closedIn, overGround, KeepsWithin(), SteepestOverCrowding());
     if (risen == closedIn)
         return Distance(closedIn, anchor) < KeepsWithin();

@@ -4445,9 +4445,10 @@ TEST_F(InSight, BackedAgainstABonfiresHornTheViewKeepsTheMousesHeading) {
     ExpectNoFaults(faults, runs, 32, Exactly);
 }
 
-// Backing from a market stall east of the square, after turning the view round by the mouse, and then turning it on
-// beside the stall, at a slow rate and a fast one: the player is seen whole, with no fence's rails across them and the
-// view neither inside a rail nor pressed just behind one, so that the rails would fill the lower half of the picture.
+// Backing away from the market stall east of the square on each side of it, looking at it past the player, and then
+// turning the view round by the mouse beside it, at a slow rate and a fast one: the player is seen whole, with no
+// fence's rails across them, and the view neither inside a rail nor pressed just behind one, where the rails filled
+// the lower half of the picture.
 TEST_F(InSight, BackingFromAStallEastOfTheSquareThePlayerIsSeenWholePastTheFences) {
     const float degreesAPixel = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
     // The stalls east of the square, where they stand and which way they face.
@@ -4500,9 +4501,8 @@ TEST_F(InSight, BackingFromAStallEastOfTheSquareThePlayerIsSeenWholePastTheFence
                 RunClientsAt(30);
                 StandLooking(at, looking, looking);
                 RunClientsAt(rate);
-                const std::string where =
-                    fmt::format("{} fps, {:.0f} degrees round the stall at {:.0f} {:.0f}", rate, bearing, stall.x,
-                                stall.z);
+                const std::string where = fmt::format("{} fps, {:.0f} degrees round the stall at {:.0f} {:.0f}", rate,
+                                                      bearing, stall.x, stall.z);
                 SetKey(ada, "s", true);
                 Wait(1.5f);
                 SetKey(ada, "s", false);
@@ -4521,7 +4521,7 @@ TEST_F(InSight, BackingFromAStallEastOfTheSquareThePlayerIsSeenWholePastTheFence
                 }
             }
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 14);
+    ExpectNoFaults(faults, runs, 140);
 }
 
 // In the lane between houses north-east of the town's square, and beside the glade's chest or Bram's cooking fire
