@@ -4347,8 +4347,7 @@ TEST_F(InSight, BackedAgainstABonfiresHornOnTheMousesHeadingThePlayerIsNotLooked
 }
 
 // Backed against either horn of the town bonfire, turning the view by the mouse a little at a time one way round, at a
-// slow rate and a fast one: the picture follows the mouse all the way round and never swings back against it, though
-// where no place over the rim frames the player the view may turn once to one that does.
+// slow rate and a fast one: the picture follows the mouse all the way round and never swings back against it.
 TEST_F(InSight, BackedAgainstABonfiresHornTheMouseTurnsTheViewAllTheWayRound) {
     constexpr float degreesAStep = 7.2f, pixelsAStep = degreesAStep * 500 / 3 / 60;
     constexpr int steps = 50;
