@@ -1712,10 +1712,16 @@ TEST_F(InSight, AtTheGladesBonfireTurnedByHandTheViewStaysOutOfItsHorns) {
     });
     ASSERT_EQ(drawn.size(), 3u);
     const float nearPlane = NearPlaneReach();
-    // Whether the bonfire stands between the eye and the player's head, middle or knees.
+    // Whether the bonfire, drawn, stands between the eye and the player's head, middle or knees: with a horn straight
+    // behind them, the picture leaves it out rather than look down on them from over the horn.
     const auto cutBy = [&] {
         const Vec3 eye = ada.Player()->PlayerCamera->Camera->Position();
-        return std::ranges::any_of(std::initializer_list<float>{1.4f, 0.9f, 0.4f}, [&](float up) {
+        const bool leftOut = ada.Run([] {
+            const Ref<Object> bonfire = Service<World>().FindObject("H0002_Bonfire");
+            return std::ranges::any_of(Camera::Main()->sceneryLeftOut,
+                                       [&](const Ref<Object>& left) { return left && bonfire->IsWithin(*left); });
+        });
+        return !leftOut && std::ranges::any_of(std::initializer_list<float>{1.4f, 0.9f, 0.4f}, [&](float up) {
             const geometry::DVec3 way(ada.Position() + Axis::Up * up - eye);
             return std::ranges::any_of(drawn, [&](const geometry::Solid& piece) {
                 return geometry::Sweep(geometry::Solid::Sphere(eye, 0), way, piece).has_value();
