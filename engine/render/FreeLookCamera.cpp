@@ -83,6 +83,9 @@ constexpr float slenderShare = 0.1f;
 /// Metres from the top of the head: the nearest that a view turned by hand rises to over it, where nothing further off
 /// shows the parent; nearer, the hair would fill the picture.
 constexpr float nearestShown = 1.0f;
+/// Metres through, the thickest that a low thing such as a fence stands: the head shows over it, and kept drawn at
+/// the parent's back it lays its rails across their legs.
+constexpr float railsThick = 0.3f;
 /// Metres by which a place over the rim of a thing drawn in several pieces clears it, below the place, at least.
 constexpr float spareOverTheRim = 0.3f;
 /// Degrees below the level: the steepest that it looks down on the parent over such a rim on the mouse's heading. With
@@ -358,6 +361,12 @@ float AsideAt(int step) {
     return float((step + 1) / 2) * lookAside * (step % 2 == 1 ? 1.0f : -1.0f);
 }
 
+/// Whether a copy of `mesh` is thin and stands lower than `head`, as a fence does.
+bool Rails(const Mesh& mesh, const TerrainData::Instance& copy, float head) {
+    const Vec3 size = (mesh.boundsMax - mesh.boundsMin) * copy.scale;
+    return std::min(size.x, size.z) <= railsThick && copy.position.y + mesh.boundsMax.y * copy.scale < head;
+}
+
 /// The screen's width over its height.
 float ScreenAspect() {
     const Vec2 screen = Service<Screen>().Size();
@@ -402,7 +411,6 @@ void FreeLookCamera::AddLook(Vec2 pixels) {
         if (!turnedByHand && Length(Flattened(shownOffset)) > 0.01f)
             xAxis.value = Yaw(-shownOffset);
         turnedByHand = turnedByMouse = true;
-        walkedSinceTheMouse = false;
         handTurn += pixels.x * xAxis.maxSpeed;
     }
     xAxis.value = DeltaAngle(0, xAxis.value + pixels.x * xAxis.maxSpeed);
@@ -431,7 +439,6 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
     standingStill = Distance(before, followed) < stillWithin;
-    walkedSinceTheMouse = walkedSinceTheMouse || !standingStill;
     // Nobody chose a heading that the game wrote and the mouse never turned: once the parent stands still at the rim
     // of a thing drawn in several pieces at their back that the picture left out for hiding them, such as the
     // bonfire that they backed up to to light it, over which the climb found no place that shows it (any piece in the
@@ -441,18 +448,6 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         if (const auto round = RoomyHeading(xAxis.value, WholesToUse(followed + Axis::Up * aimOffset.y));
             round && *round != xAxis.value) {
             // It turns there at once, as a hand's turn does, rather than glide round past what it left out.
-            shownOffset = AngleAxis(DeltaAngle(xAxis.value, *round), Axis::Up) * shownOffset;
-            HoldHeading(*round);
-        }
-    // Yet it does not keep a heading that the mouse chose with the parent's back to the rim of such a thing that offers
-    // itself, as a horn of the bonfire that they stand at, where no place over the rim sees them but from more steeply
-    // than it climbs there (`OverTheRim`): once they stand still, it turns at once to the nearest heading from which
-    // it shows that thing beside them, as it does a heading that nobody chose. Over a shoulder it looked down 50
-    // degrees on the parent at the picture's edge, with nothing of the bonfire in it. Only where the mouse turned it
-    // there: one who walks or strafes on past it keeps the mouse's heading at each pause.
-    if (std::exchange(noRoomOverTheRim, false) && turnedByMouse && !walkedSinceTheMouse && standingStill && !steered)
-        if (const auto round = RoomyHeading(xAxis.value, WholesToUse(followed + Axis::Up * aimOffset.y));
-            round && *round != xAxis.value) {
             shownOffset = AngleAxis(DeltaAngle(xAxis.value, *round), Axis::Up) * shownOffset;
             HoldHeading(*round);
         }
@@ -469,20 +464,20 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     bool nowOverTheRim = false;
     // A thing lower than the middle of the body, such as a chest, leaves nothing to stand among once left out: at its
     // rim too it is passed over, for the climb over its lid looked down 27 to 32 degrees with the lid over the bottom
-    // of the picture.
+    // of the picture. So too where no place over the rim keeps it drawn and the climb would be steep, as with a
+    // bonfire's horn straight behind at arm's length: the heading stays the mouse's, and the parent is seen whole
+    // along it with the bonfire left out while it stands in the way, rather than from over the horn on the hair, or
+    // from a heading that nobody chose.
     const Ref<Object> whole = turnedByMouse ? WholeClosingIn(anchor, wanted) : nullptr;
     const Ref<Object> rim = whole ? whole : (turnedByMouse ? WholeStoodIn() : nullptr);
-    if (rim && (!StandsInside(*rim) || !RisesToTheMiddle(*rim)))
+    const bool amongIt = rim && StandsInside(*rim) && RisesToTheMiddle(*rim);
+    if (const auto over = amongIt ? OverTheRim(rim, anchor, wanted) : std::nullopt) {
         passingOverWhole.emplace(carrier, rim);
-    else if (rim) {
-        if (const auto over = OverTheRim(rim, anchor, wanted)) {
-            passingOverWhole.emplace(carrier, rim);
-            wanted = *over;
-            nowOverTheRim = true;
-            pulledIn = 0;
-        } else {
-            noRoomOverTheRim = true;
-        }
+        wanted = *over;
+        nowOverTheRim = true;
+        pulledIn = 0;
+    } else if (rim && (!amongIt || ClimbsSteeplyOver(anchor, wanted))) {
+        passingOverWhole.emplace(carrier, rim);
     }
     if (!passingOverWhole)
         wanted = OverTheGroundBehind(anchor, wanted);
@@ -676,10 +671,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     if (!intoParent && (lookingThrough || passingThrough || PropsCoverTheBody(standing, anchor, followed - before))) {
         // What holds them stays drawn about them, as a heap of crates that they are pressed against, seen from over
         // a corner of it: the lines to the head and the middle are seen through only as far as it, and the feet,
-        // which may stand behind its foot, not at all across it.
+        // which may stand behind its foot, not at all across it. Not a fence at their back, whose rails the head
+        // shows over: kept, they lay across the legs, from the shins to the waist.
         seenThroughTo = {ShortOfWhatHoldsTheBody(standing, anchor),
                          ShortOfWhatHoldsTheBody(standing, anchor - Axis::Up * middleBelow)};
-        if (!AcrossWhatHoldsTheBody(standing, followed))
+        if (!AcrossWhatHoldsTheBody(standing, followed, false))
             seenThroughTo.push_back(followed);
         const std::vector<Vec3> ends = EndsOfTheCarrier();
         seenThroughTo.insert(seenThroughTo.end(), ends.begin(), ends.end());
@@ -1461,8 +1457,8 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
     return crowding;
 }
 
-bool FreeLookCamera::AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
-    return WhereWhatHoldsTheBodyStarts(eye, point, true).has_value();
+bool FreeLookCamera::AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point, bool railsToo) const {
+    return WhereWhatHoldsTheBodyStarts(eye, point, true, railsToo).has_value();
 }
 
 Vec3 FreeLookCamera::ShortOfWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
@@ -1472,14 +1468,15 @@ Vec3 FreeLookCamera::ShortOfWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
     // side of reaches some 4 m towards the eye, and kept it would fill the picture between: that is seen through as
     // before, and so is what stands over them, as the smithy's roof, for kept it would cover all about them.
     constexpr float reachesRoundWithin = 3;
-    const auto starts = WhereWhatHoldsTheBodyStarts(eye, point, false);
+    const auto starts = WhereWhatHoldsTheBodyStarts(eye, point, false, false);
     const float length = Distance(eye, point);
     if (!starts || (1 - *starts) * length > reachesRoundWithin)
         return point;
     return eye + (point - eye) * std::max(*starts - shortBy / length, 0.0f);
 }
 
-std::optional<float> FreeLookCamera::WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 point, bool overThemToo) const {
+std::optional<float> FreeLookCamera::WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 point, bool overThemToo,
+                                                                 bool railsToo) const {
     constexpr float holdsWithin = 0.15f;
     // The nearest of the parent and its holders that has a body, as the player who holds the view's holder.
     std::vector<geometry::Solid> body;
@@ -1507,7 +1504,8 @@ std::optional<float> FreeLookCamera::WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 
             continue;
         const float size = Length(glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)));
         for (const TerrainData::Instance& copy : kind->instances) {
-            if (Distance(copy.position, middle) > bodyReach + holdsWithin + size * copy.scale)
+            if (Distance(copy.position, middle) > bodyReach + holdsWithin + size * copy.scale ||
+                (!railsToo && Rails(*mesh, copy, followed.y + aimOffset.y)))
                 continue;
             const RenderQueue::Instance placed = Placed(copy);
             if (!PropField::Across(*mesh, placed, eye, point) ||
@@ -1607,6 +1605,18 @@ bool FreeLookCamera::RisesToTheMiddle(const Object& whole) const {
                 return true;
     }
     return false;
+}
+
+bool FreeLookCamera::ClimbsSteeplyOver(Vec3 anchor, Vec3 wanted) const {
+    // As the view would stand with what closes it in there: risen over it, or, where it cannot rise, closed in before
+    // it as near as the walls keep it, which a hand's turn then looks down from over the head.
+    const Vec3 overGround = OverTheGroundBehind(anchor, wanted);
+    const Vec3 closedIn =
+        MoveTowards(overGround, anchor, Distance(anchor, overGround) - ClearDistance(anchor, overGround, obstacles));
+    const Vec3 risen = RisenOverCrowding(anchor, closedIn, overGround, KeepsWithin(), SteepestOverCrowding());
+    if (risen == closedIn)
+        return Distance(closedIn, anchor) < KeepsWithin();
+    return DownAt(risen - anchor) > OrbitDown() + steeperTurnedRound;
 }
 
 bool FreeLookCamera::HidesTheParent(const Object& drawn, Vec3 place, Vec3 anchor) const {

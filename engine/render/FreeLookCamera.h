@@ -306,6 +306,9 @@ private:
     /// Whether something of what the picture shows of `whole` rises as high as the middle of the parent's body, as a
     /// bonfire's horns do; a chest stays under it.
     bool RisesToTheMiddle(const Object& whole) const;
+    /// Whether, on the mouse's heading, the view would climb over what closes it in more steeply than a turn of the
+    /// mouse climbs over anything else, or stay in so near that it would look down from over the head.
+    bool ClimbsSteeplyOver(Vec3 anchor, Vec3 wanted) const;
     /// Whether `drawn` stands across the line from `place` to `anchor`, over the head, or to the middle of the body or
     /// the knees, or so near before `place` that it would fill the picture.
     bool HidesTheParent(const Object& drawn, Vec3 place, Vec3 anchor) const;
@@ -401,15 +404,15 @@ private:
     };
     /// Whether a copy of the ground's props that holds the parent's body, one within a few centimetres of it, stands
     /// across the line from `eye` to `point`: seen through to there, the picture would leave out what they stand
-    /// against.
-    bool AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point) const;
+    /// against. A low thin thing such as a fence counts only `railsToo`.
+    bool AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point, bool railsToo = true) const;
     /// The point on the line from `eye` to `point` a little short of where such a copy across it begins, where it
     /// reaches round them as a heap does, not over them as a roof does nor far out towards the eye, or else `point`:
     /// seen through to there, the picture leaves out what stands before it and keeps what holds them.
     Vec3 ShortOfWhatHoldsTheBody(Vec3 eye, Vec3 point) const;
     /// Where the nearest such copy across that line begins, as a share of the way from `eye` to `point`; one that
-    /// stands over the middle of the body only `overThemToo`.
-    std::optional<float> WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 point, bool overThemToo) const;
+    /// stands over the middle of the body only `overThemToo`, and a low thin one only `railsToo`.
+    std::optional<float> WhereWhatHoldsTheBodyStarts(Vec3 eye, Vec3 point, bool overThemToo, bool railsToo) const;
     /// The `Crowding` from `standing`, on the lines across the picture that it keeps from frame to frame
     /// (`LinesAcrossThePicture`), which are cast again only where something can have changed.
     Crowding CrowdingThePicture(Vec3 standing, Quat shot, Vec3 anchor) const;
@@ -449,10 +452,6 @@ private:
     bool settling = false;
     /// Whether it stood over the rim of a thing drawn in several pieces in the last frame (`OverTheRim`).
     bool overTheRim = false;
-    /// The last frame found no place over such a rim that the parent's back was to, on the mouse's heading.
-    bool noRoomOverTheRim = false;
-    /// The parent has moved since the mouse last turned it.
-    bool walkedSinceTheMouse = false;
     /// What `OverTheRim` last found, and for what: while the parent, the heading and the pieces drawn stay the same to
     /// the bit, it is not sought again.
     struct RimFound {

@@ -1712,10 +1712,16 @@ TEST_F(InSight, AtTheGladesBonfireTurnedByHandTheViewStaysOutOfItsHorns) {
     });
     ASSERT_EQ(drawn.size(), 3u);
     const float nearPlane = NearPlaneReach();
-    // Whether the bonfire stands between the eye and the player's head, middle or knees.
+    // Whether the bonfire, drawn, stands between the eye and the player's head, middle or knees: with a horn straight
+    // behind them, the picture leaves it out rather than look down on them from over the horn.
     const auto cutBy = [&] {
         const Vec3 eye = ada.Player()->PlayerCamera->Camera->Position();
-        return std::ranges::any_of(std::initializer_list<float>{1.4f, 0.9f, 0.4f}, [&](float up) {
+        const bool leftOut = ada.Run([] {
+            const Ref<Object> bonfire = Service<World>().FindObject("H0002_Bonfire");
+            return std::ranges::any_of(Camera::Main()->sceneryLeftOut,
+                                       [&](const Ref<Object>& left) { return left && bonfire->IsWithin(*left); });
+        });
+        return !leftOut && std::ranges::any_of(std::initializer_list<float>{1.4f, 0.9f, 0.4f}, [&](float up) {
             const geometry::DVec3 way(ada.Position() + Axis::Up * up - eye);
             return std::ranges::any_of(drawn, [&](const geometry::Solid& piece) {
                 return geometry::Sweep(geometry::Solid::Sphere(eye, 0), way, piece).has_value();
@@ -4306,7 +4312,9 @@ TEST_F(InSight, TurnedByTheMouseAlongTheInnsFrontNorthOfTildaThePlayerIsSeenWhol
 // passing a horn beside them, the player is seen whole from a way off, clear of the display's buttons, from about as
 // high as in the open, with the bonfire that they stand at in the picture: over a shoulder it looked down 50 degrees on
 // the player at the picture's right edge, over the skill buttons, with nothing of the bonfire but a sliver of a horn's
-// foot; past a horn, 45 to 49 degrees on the hair, a horn's tip at the picture's edge.
+// foot; past a horn, 45 to 49 degrees on the hair, a horn's tip at the picture's edge. With the horn straight behind,
+// nothing on the mouse's heading shows the bonfire but from over the horn, so there it may be left out of the picture
+// while it stands in the way.
 TEST_F(InSight, BackedAgainstABonfiresHornOnTheMousesHeadingThePlayerIsNotLookedDownOn) {
     const Ref<Object> bonfire = ada.Run([] { return Service<World>().FindObject("H0001_Bonfire"); });
     // The horns stand either side of the stone, east and west of its middle.
@@ -4331,7 +4339,7 @@ TEST_F(InSight, BackedAgainstABonfiresHornOnTheMousesHeadingThePlayerIsNotLooked
             std::string fault = NotSeenWholeFromAsHighAs(inTheOpen + 5);
             if (fault.empty())
                 fault = UnderTheDisplay();
-            if (fault.empty())
+            if (fault.empty() && aside != 0)
                 fault = ShownInThePicture(bonfire);
             KeepPassing(fault,
                         fmt::format("{} fps, {} m off at {} degrees round, looking {}", rate, apart, bearing, heading),
@@ -4345,8 +4353,7 @@ TEST_F(InSight, BackedAgainstABonfiresHornOnTheMousesHeadingThePlayerIsNotLooked
 }
 
 // Backed against either horn of the town bonfire, turning the view by the mouse a little at a time one way round, at a
-// slow rate and a fast one: the picture follows the mouse all the way round and never swings back against it, though
-// where no place over the rim frames the player the view may turn once to one that does.
+// slow rate and a fast one: the picture follows the mouse all the way round and never swings back against it.
 TEST_F(InSight, BackedAgainstABonfiresHornTheMouseTurnsTheViewAllTheWayRound) {
     constexpr float degreesAStep = 7.2f, pixelsAStep = degreesAStep * 500 / 3 / 60;
     constexpr int steps = 50;
@@ -4382,6 +4389,144 @@ TEST_F(InSight, BackedAgainstABonfiresHornTheMouseTurnsTheViewAllTheWayRound) {
             }
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 8, Exactly);
+}
+
+// Backed against either horn of the glade's bonfire or the town's, turned by the mouse so that the horn stands at the
+// player's back and, after a wait, turned again the other way, at a slow rate and a fast one: while the mouse is still
+// the view keeps the heading that the mouse gave it, never turning by itself to one that shows the bonfire, and it
+// shows the player whole, from no higher than a turn of the mouse climbs over anything else.
+TEST_F(InSight, BackedAgainstABonfiresHornTheViewKeepsTheMousesHeading) {
+    const float degreesAPixel = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    const auto held = [&] { return ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.value; }); };
+    // Waits two seconds and says how the view failed the heading `chosen` meanwhile, or the player, if it did.
+    const auto keeps = [&](float chosen, float inTheOpen) -> std::string {
+        float furthest = 0;
+        for (int tenth = 0; tenth < 20; ++tenth) {
+            Wait(0.1f);
+            if (const float off = DeltaAngle(chosen, held()); std::abs(off) > std::abs(furthest))
+                furthest = off;
+        }
+        if (std::abs(furthest) > 2)
+            return fmt::format("the view turned {:.0f} degrees off the mouse's heading by itself", furthest);
+        if (const float shown = DeltaAngle(chosen, ShownYaw()); std::abs(shown) > 5)
+            return fmt::format("the picture looks {:.0f} degrees aside of the mouse's heading", shown);
+        std::string fault = NotSeenWholeFromAsHighAs(inTheOpen + 5);
+        return fault.empty() ? UnderTheDisplay() : fault;
+    };
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        const float inTheOpen = LookingDownOnFootInTheOpen();
+        for (const char* bonfire : {"H0002_Bonfire", "H0001_Bonfire"})
+            for (const char* horn : {"LeftHorn", "RightHorn"}) {
+                const auto [middle, out] = ada.Run([&] {
+                    const Ref<Object> whole = Service<World>().FindObject(bonfire);
+                    return std::pair{whole->Position(),
+                                     Normalized(Flattened(whole->Find(horn)->Position() - whole->Position()))};
+                });
+                const float bearing = Yaw(out);
+                for (const float way : {1.0f, -1.0f}) {
+                    RunClientsAt(30);
+                    StandLooking(middle + out * 1.9f + Axis::Up * 0.2f, bearing + 180, bearing + 180);
+                    RunClientsAt(rate);
+                    // The horn at the player's back, then a quarter turn the other way, the horn beside them.
+                    TurnByTheMouseTo(bearing);
+                    const std::string where = fmt::format("{} fps, by {}'s {}", rate, bonfire, horn);
+                    KeepPassing(keeps(bearing, inTheOpen), fmt::format("{}, turned to {:.0f}", where, bearing),
+                                "kept-by-a-horn", faults, runs);
+                    if (rate == 60 && way > 0)
+                        ada.Picture(fmt::format("kept-by-{}-{}-behind", bonfire, horn));
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {-way * 90 / degreesAPixel, 0}); });
+                    KeepPassing(keeps(bearing - way * 90, inTheOpen),
+                                fmt::format("{}, turned on to {:.0f}", where, bearing - way * 90), "kept-by-a-horn",
+                                faults, runs);
+                    if (rate == 60)
+                        ada.Picture(fmt::format("kept-by-{}-{}-beside-{}", bonfire, horn, int(way)));
+                }
+            }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 32, Exactly);
+}
+
+// Backing away from the market stall east of the square on each side of it, looking at it past the player, and then
+// turning the view round by the mouse beside it, at a slow rate and a fast one: the player is seen whole, with no
+// fence's rails across them, and the view neither inside a rail nor pressed just behind one, where the rails filled
+// the lower half of the picture.
+TEST_F(InSight, BackingFromAStallEastOfTheSquareThePlayerIsSeenWholePastTheFences) {
+    const float degreesAPixel = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    // The stalls east of the square, where they stand and which way they face.
+    const std::vector<std::pair<Vec3, float>> stalls = ada.Run([&] {
+        std::vector<std::pair<Vec3, float>> found;
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        for (const TerrainData::Prop& prop : island->props)
+            if (prop.mesh.Name().ends_with("Stall"))
+                for (const TerrainData::Instance& stall : prop.instances)
+                    if (stall.position.x > 645)
+                        found.push_back({stall.position, stall.yaw});
+        return found;
+    });
+    ASSERT_FALSE(stalls.empty());
+    // A fence that the picture draws across the player's shins, knees or waist, or within a metre of the eye, where
+    // its rails would fill the picture's lower half.
+    const auto fenceAcross = [&] {
+        return ada.Run([&]() -> std::string {
+            const Vec3 eye = Camera::Main()->Position();
+            return AskOfTheProps(ada.Position(), [&](const PropCopy& prop) -> std::string {
+                if (!prop.kind.ends_with("Fence"))
+                    return "";
+                for (const auto& [part, up] : {std::pair{"shins", 0.25f}, {"knees", 0.5f}, {"waist", 0.9f}})
+                    if (PropField::Meets(prop.mesh, prop.placed, eye, ada.Position() + Axis::Up * up) && prop.Drawn())
+                        return fmt::format("the fence at {:.1f} {:.1f} stands across the player's {}",
+                                           prop.copy.position.x, prop.copy.position.z, part);
+                if (PropField::BesideTheEye(prop.mesh, prop.placed, eye, 1.0f) && prop.Drawn())
+                    return fmt::format("the view stands within a metre of the fence at {:.1f} {:.1f}",
+                                       prop.copy.position.x, prop.copy.position.z);
+                return "";
+            });
+        });
+    };
+    const auto fault = [&]() -> std::string {
+        std::string found = Seen();
+        if (found.empty())
+            found = CoveredBelowTheHead(HeadToo);
+        return found.empty() ? fenceAcross() : found;
+    };
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [stall, yaw] : stalls)
+        for (const float rate : {15.0f, 60.0f})
+            for (float bearing = 0; bearing < 360; bearing += 30) {
+                // Beside the stall on that side, looking at it past the player, who backs away from it.
+                const Vec3 at = OnTheGround(stall + AngleAxis(bearing, Axis::Up) * Axis::Forward * 2.6f);
+                if (NobodyFitsAt(at, WithWalls))
+                    continue;
+                const float looking = bearing + 180;
+                RunClientsAt(30);
+                StandLooking(at, looking, looking);
+                RunClientsAt(rate);
+                const std::string where = fmt::format("{} fps, {:.0f} degrees round the stall at {:.0f} {:.0f}", rate,
+                                                      bearing, stall.x, stall.z);
+                SetKey(ada, "s", true);
+                Wait(1.5f);
+                SetKey(ada, "s", false);
+                Wait(0.5f);
+                const Vec3 stood = ada.Position();
+                KeepPassing(fault(), fmt::format("{}, backed to {:.1f} {:.1f}", where, stood.x, stood.z),
+                            "backed-from-a-stall", faults, runs);
+                if (rate == 60)
+                    ada.Picture(fmt::format("backed-from-the-stall-{}", int(bearing)));
+                // Then turned round beside it by the mouse, a sixth of a turn at a time.
+                for (int move = 1; move <= 6; ++move) {
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {60 / degreesAPixel, 0}); });
+                    Wait(0.4f);
+                    KeepPassing(fault(), fmt::format("{}, backed, turned on {}", where, move * 60),
+                                "backed-from-a-stall", faults, runs);
+                }
+            }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 140);
 }
 
 // In the lane between houses north-east of the town's square, and beside the glade's chest or Bram's cooking fire
