@@ -1044,7 +1044,7 @@ struct CanvasSpacing::Rule {
         const Ref<Object> owner = canvas.spacing->GetObject().Parent();
         if (!owner || canvas.spacing->bodyMiddle <= 0)
             return -edge.y;
-        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const float scale = owner->WorldScale().y;
         const auto onThePlane = [&](float height) -> std::optional<float> {
             const Vec3 at = owner->Position() + Axis::Up * (height * scale) - camera.Position();
             const float depth = glm::dot(at, camera.GetObject().Forward());
@@ -1156,7 +1156,7 @@ struct CanvasSpacing::Rule {
         const Ref<CapsuleCollider> lying = owner ? LyingBody(*owner) : nullptr;
         if (!lying)
             return std::nullopt;
-        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const float scale = owner->WorldScale().y;
         const Vec3 middle = owner->TransformPoint(lying->Center());
         const Vec3 along =
             owner->Rotation() * (lying->Along() == CapsuleCollider::Direction::Z ? Axis::Forward : Axis::Right);
@@ -1216,7 +1216,7 @@ struct CanvasSpacing::Rule {
         if (spacing.bodyMiddle <= 0 || !owner)
             return std::nullopt;
         const Object& eye = camera.GetObject();
-        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const float scale = owner->WorldScale().y;
         const Vec3 at =
             owner->Position() + Axis::Up * (height * scale) + eye.Right() * (aside * scale) - camera.Position();
         const float depth = glm::dot(at, eye.Forward());
@@ -1290,7 +1290,7 @@ struct CanvasSpacing::Rule {
         if (spacing.crown > 0 || !owner)
             return spacing.Crown();
         const float top = DrawnHead(*owner).first;
-        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const float scale = owner->WorldScale().y;
         if (top == std::numeric_limits<float>::lowest() || scale <= 0)
             return spacing.Crown();
         return std::clamp((top - owner->Position().y) / scale, spacing.bodyMiddle, spacing.Crown());
@@ -1305,7 +1305,7 @@ struct CanvasSpacing::Rule {
         if (!owner)
             return std::nullopt;
         const Object& eye = camera.GetObject();
-        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const float scale = owner->WorldScale().y;
         const float lowest = owner->Position().y + from * scale;
         std::optional<Vec2> span;
         for (const Ref<SkinnedMeshRenderer>& piece : owner->GetComponentsInChildren<SkinnedMeshRenderer>()) {
@@ -1782,7 +1782,7 @@ struct CanvasSpacing::Rule {
     /// line past a stone or over a bush reached with nothing of the beast in sight.
     static std::vector<Vec3> PointsInTheBody(const Camera& camera, const CanvasSpacing& spacing, const Object& owner) {
         // A young one, drawn smaller than its kind, is as much lower and narrower.
-        const float scale = glm::length(Vec3(owner.WorldMatrix()[1]));
+        const float scale = owner.WorldScale().y;
         const Vec3 right = camera.GetObject().Right();
         if (const Ref<CapsuleCollider> lying = LyingBody(owner)) {
             const Vec3 middle = owner.TransformPoint(lying->Center());
@@ -1900,8 +1900,7 @@ struct CanvasSpacing::Rule {
         const Vec2 size = tree.Empty() ? tree.AddUnlisted(object, nullptr) : tree.FirstSize();
         // Measured as it is drawn, at the scale of what it stands on as well: a young boar's plate is a quarter
         // narrower than a boar's, and its middle half as much narrower.
-        const Mat4 world = object.WorldMatrix();
-        const Vec2 scale(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])));
+        const Vec2 scale(object.WorldScale());
         const Vec2 half = size * scale * (canvas->GrowthAt(depth) / canvas->unitsPerMetre / 2 / depth);
         const Vec2 center = Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth;
         return Seen{spacing, depth, center, half};

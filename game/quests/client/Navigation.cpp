@@ -344,7 +344,7 @@ std::optional<std::array<Block, 2>> FigureUnder(const Camera& camera, const Obje
     const Ref<Object> owner = caption.Parent();
     if (!spacing || !owner || spacing->bodyMiddle <= 0)
         return std::nullopt;
-    const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+    const float scale = owner->WorldScale().y;
     return FigureAt(camera, owner->Position(), spacing->bodyMiddle * scale, spacing->bodyRadius * scale);
 }
 

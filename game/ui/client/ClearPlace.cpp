@@ -151,8 +151,7 @@ std::optional<Box> InTheWorld(Object& canvas) {
     if (glm::dot(canvas.Position() - eye.Position(), eye.Forward()) <= camera->nearClip)
         return std::nullopt;
     // As it is drawn, at the scale of what it stands on: a young boar's plate is a quarter narrower than a boar's.
-    const Mat4 world = canvas.WorldMatrix();
-    const Vec2 scale(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])));
+    const Vec2 scale(canvas.WorldScale());
     const Vec2 half = WidgetOf(canvas).Size() * scale * look->GrowthSeenFrom(eye) / look->unitsPerMetre / 2.0f;
     const Vec3 corner = eye.Right() * half.x + eye.Up() * half.y;
     const Vec2 a(camera->WorldToScreen(canvas.Position() - corner)),
